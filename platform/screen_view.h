@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+namespace brambler {
+
+// What a text screen shows, as it changes. The screen model calls these; a
+// renderer turns them into terminal output or a plain transcript. Rows and
+// columns count from 1.
+class ScreenView {
+ public:
+  virtual ~ScreenView() = default;
+  virtual void Cleared() = 0;
+  virtual void Shown(int row, int column, std::uint8_t glyph) = 0;
+  // The cursor went to column 1 of the next row; scrolled tells whether rows
+  // 1 to 24 moved up to make room.
+  virtual void NextRow(bool scrolled) = 0;
+  virtual void CursorMoved(int row, int column) = 0;
+  virtual void Beeped() = 0;
+  // Sends what is buffered; called before every key is read and at the end.
+  virtual void Flush() = 0;
+};
+
+}  // namespace brambler

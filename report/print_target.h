@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace brambler {
+
+// A destination of print statements: the console, the screen device, a
+// printer port or a disk file. Each knows its width, its print position and
+// its own automatic new line.
+class PrintTarget {
+ public:
+  static constexpr int kNoLimit = 255;
+
+  virtual ~PrintTarget() = default;
+  virtual void WriteChar(std::uint8_t byte) = 0;
+  virtual int CurrentColumn() const = 0;  // from 1
+  virtual int LineWidth() const = 0;      // kNoLimit: no fit test, no automatic new line
+  // The target's own line end: the next row on the screen, 13 10 elsewhere.
+  virtual void EndLine() = 0;
+  // Every byte of text through WriteChar; a target may do it faster.
+  virtual void WriteChars(std::string_view text) {
+    for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
+  }
+};
+
+}  // namespace brambler
