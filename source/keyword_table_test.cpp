@@ -1,0 +1,64 @@
+#include "source/keyword_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace brambler {
+namespace {
+
+TEST(KeywordTableTest, LoadSetsLetterIndexAndSentinel) {
+  const KeywordTable table;
+  const int expected[26] = {1,  8,  11,  30,  41,  51,  56,  59,  60,  158, 68,  70,  84,
+                            91, 95, 102, 158, 113, 125, 141, 148, 150, 152, 157, 158, 158};
+  for (int i = 0; i < 26; ++i) {
+    EXPECT_EQ(table.LetterIndex(static_cast<char>('A' + i)), expected[i]) << char('A' + i);
+  }
+  EXPECT_EQ(table.Entry(KeywordTable::kSentinel), "\\");
+  EXPECT_EQ(table.Entry(1), "ABS");
+  EXPECT_EQ(table.Entry(157), "XOR");
+}
+
+// The search takes the first match in a group, so no keyword may be the
+// beginning of a later one, and each group holds only its own letter.
+TEST(KeywordTableTest, GroupsAreOrderedForFirstMatch) {
+  const KeywordTable table;
+  for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
+    const std::string_view entry = table.Entry(k);
+    ASSERT_GE(entry.size(), 2u);
+    ASSERT_LE(entry.size(), 9u);
+    EXPECT_GE(k, table.LetterIndex(entry[0])) << entry;
+    if (k > 1) {
+      EXPECT_LE(table.Entry(k - 1)[0], entry[0]) << entry;
+    }
+    for (int later = k + 1; later <= KeywordTable::kKeywordCount; ++later) {
+      EXPECT_FALSE(table.Entry(later).starts_with(entry)) << entry << " " << table.Entry(later);
+    }
+  }
+}
+
+TEST(KeywordTableTest, FindKeyword) {
+  const KeywordTable table;
+  const struct {
+    std::string line;
+    int position;
+    int entry;
+  } cases[] = {
+      {"ASC(X)", 1, 4},     {"AS 1", 1, 5},        {"COMMON A", 1, 21}, {"COM(1)", 1, 22},
+      {"DEFINT A", 1, 33},  {"DEF FNA", 1, 37},    {"ERROR 5", 1, 48},  {"ERR ", 1, 49},
+      {"INPUT$(1)", 1, 63}, {"INPUT A", 1, 64},    {"INP(1)", 1, 65},   {"LOCATE 1", 1, 77},
+      {"LOC(1)", 1, 78},    {"CSNG(X)", 1, 25},    {"TOTAL=5", 1, 145}, {"COUNT", 1, 0},
+      {"GO TO 100", 1, 0},  {"GO TO 100", 4, 145}, {"X=GOT", 3, 0},     {"10 GOTO", 4, 58},
+      {"GOto", 1, 0},       {"JUMP", 1, 0},        {"QUIT", 1, 0},      {"YES", 1, 0},
+      {"ZAP", 1, 0},        {"XOR", 1, 157},       {"SPC(3)", 1, 131},  {"T", 1, 0},
+  };
+  for (const auto& c : cases) {
+    const char letter = c.line[static_cast<std::size_t>(c.position - 1)];
+    EXPECT_EQ(table.FindKeyword(c.line, c.position, letter), c.entry)
+        << c.line << " at " << c.position;
+  }
+  EXPECT_EQ(table.FindKeyword("goto", 1, 'g'), KeywordTable::kNone);
+}
+
+}  // namespace
+}  // namespace brambler
