@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace brambler {
+
+// Chains 0..65 hold the number-like keys, 66..91 the names of "A".."Z".
+inline constexpr int kBucketCount = 92;
+
+// The SymbolText a token is filed under: a name followed by its NameSuffix,
+// any other token right-justified in five characters. The key is built into
+// the caller's buffer so that filing a known symbol allocates nothing.
+void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key);
+
+// The chain of a token's key, 0..91: the token decides whether the key is a
+// name, as a long number-like token can leave a key that begins with a letter.
+int KeyBucket(std::string_view token, std::string_view key);
+
+// The value of a number-like key's first two characters. One reading 92 or
+// more has no head of its own and goes to chain 91, where digits sort ahead of
+// the "Z" names.
+int NumberKeyBucket(std::string_view key);
+
+}  // namespace brambler

@@ -1,0 +1,66 @@
+#include "store/symbol_store.h"
+
+#include <cmath>
+
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr int kRefLineOverflowLocation = 3000;
+constexpr int kOverflow = 6;
+
+std::int16_t RoundedRefLine(float current_line_number) {
+  const float rounded = std::round(current_line_number);
+  if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
+    throw RunError(kOverflow, kRefLineOverflowLocation);
+  }
+  return static_cast<std::int16_t>(rounded);
+}
+
+}  // namespace
+
+void SymbolStore::ResetStore() {
+  for (Chain& chain : chains_) chain.clear();
+  symbol_count_ = 0;
+  ref_line_.clear();
+  ref_next_.clear();
+}
+
+void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
+                             float current_line_number) {
+  if (token.empty()) return;
+  BuildKey(token, name_suffix, key_);
+  Chain& chain = chains_[KeyBucket(token, key_)];
+  const auto place = chain.lower_bound(std::string_view(key_));
+  if (place != chain.end() && place->first == key_) {
+    Symbol& symbol = place->second;
+    // Only the last record is compared, so a line number that returns later is
+    // recorded again. Compared rounded, as stored, so that a line numbered 1.5
+    // is recorded once too; an equal value is in range, so a repeat never fails.
+    if (ref_line_[symbol.last_ref] == std::round(current_line_number)) return;
+    const std::int32_t ref = AddRecord(RoundedRefLine(current_line_number));
+    ref_next_[symbol.last_ref] = ref;
+    symbol.last_ref = ref;
+    return;
+  }
+  // Converted before anything is linked, so a failing line leaves no half-filed symbol.
+  const std::int16_t ref_line = RoundedRefLine(current_line_number);
+  const std::int32_t ref = AddRecord(ref_line);
+  chain.emplace_hint(place, key_, Symbol{ref, ref});
+  ++symbol_count_;
+}
+
+std::int32_t SymbolStore::AddRecord(std::int16_t ref_line) {
+  ref_line_.push_back(ref_line);
+  ref_next_.push_back(kEndOfList);
+  return static_cast<std::int32_t>(ref_line_.size() - 1);
+}
+
+void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
+  for (const Chain& chain : chains_) {
+    for (const auto& [symbol_text, symbol] : chain) visit(symbol_text, symbol.first_ref);
+  }
+}
+
+}  // namespace brambler

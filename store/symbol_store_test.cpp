@@ -1,0 +1,154 @@
+#include "store/symbol_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+using Listing = std::vector<std::pair<std::string, std::vector<int>>>;
+
+// The store as the report walks it: symbols in store order with their lines.
+Listing Walk(const SymbolStore& store) {
+  Listing listing;
+  store.VisitSymbols([&](std::string_view text, std::int32_t first_ref) {
+    std::vector<int> lines;
+    for (std::int32_t r = first_ref; r != SymbolTables::kEndOfList; r = store.RefNext(r)) {
+      lines.push_back(store.RefLine(r));
+    }
+    listing.emplace_back(std::string(text), lines);
+  });
+  return listing;
+}
+
+std::vector<std::string> Texts(const SymbolStore& store) {
+  std::vector<std::string> texts;
+  for (const auto& [text, lines] : Walk(store)) texts.push_back(text);
+  return texts;
+}
+
+void FileAll(SymbolStore& store, const std::vector<std::string>& tokens, float line) {
+  for (const std::string& token : tokens) store.FlushToken(token, "", line);
+}
+
+TEST(SymbolStoreTest, EmptyStoreHasNoSymbols) {
+  SymbolStore store;
+  store.FlushToken("", "(", 10);
+  EXPECT_TRUE(Walk(store).empty());
+  EXPECT_EQ(store.SymbolCount(), 0);
+  EXPECT_EQ(store.ReferenceCount(), 0);
+}
+
+TEST(SymbolStoreTest, RepeatInOneLineIsRecordedOnce) {
+  SymbolStore store;
+  FileAll(store, {"100", "100"}, 20);
+  EXPECT_EQ(Walk(store), (Listing{{"  100", {20}}}));
+  EXPECT_EQ(store.ReferenceCount(), 1);
+}
+
+TEST(SymbolStoreTest, ChainKeepsByteOrder) {
+  SymbolStore store;
+  FileAll(store, {"AB", "A1", "A(", "A", "A$"}, 10);
+  EXPECT_EQ(Texts(store), (std::vector<std::string>{"A", "A$", "A(", "A1", "AB"}));
+}
+
+TEST(SymbolStoreTest, NumbersComeFirstInAscendingOrder) {
+  SymbolStore store;
+  FileAll(store, {"B", "12345", "1000", "A", "100", "99", "&H1F"}, 10);
+  EXPECT_EQ(Texts(store),
+            (std::vector<std::string>{"   99", "  100", " &H1F", " 1000", "12345", "A", "B"}));
+}
+
+TEST(SymbolStoreTest, HighNumbersSitAheadOfTheirLetter) {
+  SymbolStore store;
+  FileAll(store, {"EX", "Z", "99999", "D1", "70000", "YY", "92000"}, 10);
+  EXPECT_EQ(Texts(store),
+            (std::vector<std::string>{"D1", "70000", "EX", "YY", "92000", "99999", "Z"}));
+}
+
+TEST(SymbolStoreTest, ErasedNameJoinsItsArray) {
+  SymbolStore store;
+  store.FlushToken("A", "(", 10);
+  store.FlushToken("A(", "", 20);
+  store.FlushToken("A", "", 30);
+  EXPECT_EQ(Walk(store), (Listing{{"A", {30}}, {"A(", {10, 20}}}));
+}
+
+TEST(SymbolStoreTest, ReturningLineNumberIsRecordedAgain) {
+  SymbolStore store;
+  for (float line : {10.0f, 20.0f, 20.0f, 10.0f}) store.FlushToken("X", "", line);
+  EXPECT_EQ(Walk(store), (Listing{{"X", {10, 20, 10}}}));
+}
+
+struct LineCase {
+  float current_line_number;
+  int ref_line;
+};
+
+TEST(SymbolStoreTest, LineNumbersAreRoundedHalfAwayFromZero) {
+  const LineCase cases[] = {{-25536, -25536}, {1.5f, 2},         {-2.5f, -3},
+                            {2.4f, 2},        {32767.4f, 32767}, {-32768.4f, -32768}};
+  for (const LineCase& c : cases) {
+    SymbolStore store;
+    store.FlushToken("X", "", c.current_line_number);
+    EXPECT_EQ(Walk(store), (Listing{{"X", {c.ref_line}}})) << c.current_line_number;
+  }
+}
+
+TEST(SymbolStoreTest, RepeatInALineOfFractionalNumberIsRecordedOnce) {
+  SymbolStore store;
+  FileAll(store, {"X", "X"}, 1.5f);
+  EXPECT_EQ(Walk(store), (Listing{{"X", {2}}}));
+}
+
+TEST(SymbolStoreTest, LineOutsideSixteenBitsOverflows) {
+  for (float line : {32768.0f, 32767.5f, -32768.5f, 98304.0f - 65536.0f, 1e9f}) {
+    SymbolStore store;
+    store.FlushToken("Y", "", 5);
+    try {
+      store.FlushToken("X", "", line);
+      ADD_FAILURE() << line;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.Code(), 6);
+    }
+    EXPECT_THROW(store.FlushToken("Y", "", line), RunError) << line;
+    EXPECT_EQ(Walk(store), (Listing{{"Y", {5}}})) << line;
+    store.FlushToken("Y", "", 5);
+    EXPECT_EQ(store.ReferenceCount(), 1);
+  }
+}
+
+TEST(SymbolStoreTest, ResetEmptiesTheStore) {
+  SymbolStore store;
+  FileAll(store, {"A", "100"}, 10);
+  store.ResetStore();
+  EXPECT_EQ(store.SymbolCount(), 0);
+  EXPECT_EQ(store.ReferenceCount(), 0);
+  store.FlushToken("B", "", 30);
+  EXPECT_EQ(Walk(store), (Listing{{"B", {30}}}));
+}
+
+// Far beyond 399 symbols and 2001 references, most of them in one chain.
+TEST(SymbolStoreTest, GrowsToHoldLargeFiles) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 5000; ++i) names.push_back("A" + std::to_string(i));
+  std::vector<std::string> shuffled = names;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+  SymbolStore store;
+  for (int line = 1; line <= 3; ++line) FileAll(store, shuffled, static_cast<float>(line));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(Texts(store), names);
+  EXPECT_EQ(store.SymbolCount(), 5000);
+  EXPECT_EQ(store.ReferenceCount(), 15000);
+  EXPECT_EQ(Walk(store).back().second, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace brambler
