@@ -1,6 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/byte_files.h"
 
@@ -15,6 +19,27 @@ class SourceReader {
   bool EndOfInput();
   // The next line, valid until the next call.
   std::string_view ReadSourceLine();
+
+ private:
+  static constexpr std::size_t kLineLimit = 255;
+  static constexpr int kEndOfData = -1;
+
+  int TakeByte();
+  void StepBack() { --next_; }
+  void ReadBlock();
+  bool Store(int byte);  // true when the line is full
+  bool TakeAfterLineFeed();
+
+  InputFile& file_;
+  // Read in large blocks: the 128-byte record decides only the padding.
+  std::vector<std::uint8_t> block_;
+  std::size_t next_ = 0;
+  std::size_t held_ = 0;
+  std::uint64_t file_bytes_ = 0;
+  bool file_ended_ = false;
+  bool data_ended_ = false;
+  std::array<char, kLineLimit> line_{};
+  std::size_t line_length_ = 0;
 };
 
 }  // namespace brambler

@@ -1,0 +1,99 @@
+#include "source/source_reader.h"
+
+#include <algorithm>
+
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr int kDiskFaultLocation = 2010;
+constexpr int kInputPastEndLocation = 2011;
+constexpr int kInputPastEndCode = 62;
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kRecordSize = 128;
+constexpr int kEndOfFileMark = 26;
+constexpr int kCarriageReturn = 13;
+constexpr int kLineFeed = 10;
+
+}  // namespace
+
+SourceReader::SourceReader(InputFile& file) : file_(file), block_(kBlockSize) { ReadBlock(); }
+
+void SourceReader::ReadBlock() {
+  next_ = 0;
+  held_ = 0;
+  if (file_ended_) {
+    data_ended_ = true;
+    return;
+  }
+  const long result = file_.Read(block_.data(), block_.size());
+  if (result < 0) throw RunError(static_cast<int>(-result), kDiskFaultLocation);
+  if (result > 0) {
+    held_ = static_cast<std::size_t>(result);
+    file_bytes_ += held_;
+    return;
+  }
+  file_ended_ = true;
+  // The last record counts whole: its unfilled part is zero bytes.
+  held_ = (kRecordSize - file_bytes_ % kRecordSize) % kRecordSize;
+  std::fill_n(block_.begin(), held_, 0);
+  if (held_ == 0) data_ended_ = true;
+}
+
+int SourceReader::TakeByte() {
+  while (next_ == held_) {
+    if (data_ended_) return kEndOfData;
+    ReadBlock();
+  }
+  const int byte = block_[next_++];
+  if (byte != kEndOfFileMark) return byte;
+  data_ended_ = true;
+  next_ = held_ = 0;
+  return kEndOfData;
+}
+
+bool SourceReader::EndOfInput() {
+  while (next_ == held_) {
+    if (data_ended_) return true;
+    ReadBlock();
+  }
+  return block_[next_] == kEndOfFileMark;
+}
+
+bool SourceReader::Store(int byte) {
+  line_[line_length_++] = static_cast<char>(byte);
+  return line_length_ == kLineLimit;
+}
+
+// The byte after a stored LF is taken at once: a CR there is kept, not a
+// line end. Returns true when the line is over.
+bool SourceReader::TakeAfterLineFeed() {
+  for (;;) {
+    const int byte = TakeByte();
+    if (byte == kEndOfData) return true;
+    if (byte == 0) return false;
+    if (Store(byte)) return true;
+    if (byte != kLineFeed) return false;
+  }
+}
+
+std::string_view SourceReader::ReadSourceLine() {
+  line_length_ = 0;
+  int byte = TakeByte();
+  if (byte == kEndOfData) throw RunError(kInputPastEndCode, kInputPastEndLocation);
+  for (; byte != kEndOfData; byte = TakeByte()) {
+    if (byte == 0) continue;
+    if (byte == kCarriageReturn) {
+      const int after = TakeByte();
+      if (after != kEndOfData && after != kLineFeed) StepBack();
+      break;
+    }
+    if (Store(byte)) break;
+    if (byte == kLineFeed && TakeAfterLineFeed()) break;
+  }
+  return std::string_view(line_.data(), line_length_);
+}
+
+}  // namespace brambler

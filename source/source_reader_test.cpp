@@ -1,0 +1,134 @@
+#include "source/source_reader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake_input_file.h"
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+std::vector<std::string> ReadAll(FakeInputFile& file) {
+  SourceReader reader(file);
+  std::vector<std::string> lines;
+  while (!reader.EndOfInput()) lines.emplace_back(reader.ReadSourceLine());
+  EXPECT_TRUE(reader.EndOfInput());
+  return lines;
+}
+
+std::vector<std::string> ReadAll(const std::string& bytes) {
+  FakeInputFile file(bytes);
+  return ReadAll(file);
+}
+
+const std::string kEof = "\x1a";
+const std::string kZero(1, '\0');
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST(SourceReaderTest, CutsLinesByTheLineRules) {
+  const std::string x126(126, 'X'), x127(127, 'X'), x255(255, 'X'), x300(300, 'Y');
+  const std::string x254(254, 'X');
+  const ReaderCase cases[] = {
+      {"two lines", "10 A\r\n20 B\r\n" + kEof, {"10 A", "20 B"}},
+      {"empty file", "", {}},
+      {"mark first", kEof + "10 A\r\n", {}},
+      {"no mark: zero filler is an empty line", "10 A\r\n", {"10 A", ""}},
+      {"exactly one record", x126 + "\r\n", {x126}},
+      {"last line without end", "10 A", {"10 A"}},
+      {"last line without end, marked", "10 A" + kEof, {"10 A"}},
+      {"CR alone", "10 A\r20 B\r\n" + kEof, {"10 A", "20 B"}},
+      {"LF alone kept", "10 A\n20 B\r\n" + kEof, {"10 A\n20 B"}},
+      {"LF CR kept", "10 A\n\r20 B\r\n" + kEof, {"10 A\n\r20 B"}},
+      {"LF LF kept", "A\n\nB\r\n" + kEof, {"A\n\nB"}},
+      {"LF then zero", "A\n" + kZero + "B\r\n" + kEof, {"A\nB"}},
+      {"LF before mark", "10 A\n" + kEof, {"10 A\n"}},
+      {"zero dropped", "10 A" + kZero + "B\r\n" + kEof, {"10 AB"}},
+      {"CR then zero", "10 A\r" + kZero + "20 B\r\n" + kEof, {"10 A", "20 B"}},
+      {"CR before mark", "10 A\r" + kEof, {"10 A"}},
+      {"overlong line", x300 + "\r\n" + kEof, {x300.substr(0, 255), x300.substr(255)}},
+      {"line of 255", x255 + "\r\n" + kEof, {x255, ""}},
+      {"LF as 255th character", x254 + "\n\rB\r\n" + kEof, {x254 + "\n", "", "B"}},
+      {"nothing behind the mark", "10 A" + kEof + "20 B\r\n", {"10 A"}},
+      {"CR LF across records", x127 + "\r\n20 B\r\n" + kEof, {x127, "20 B"}},
+      {"control and high bytes kept", "1 \t\x7f\xff\r\n" + kEof, {"1 \t\x7f\xff"}},
+  };
+  for (const ReaderCase& c : cases) {
+    EXPECT_THAT(ReadAll(c.bytes), ElementsAreArray(c.lines)) << c.name;
+  }
+}
+
+TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
+  std::string bytes;
+  for (int i = 0; i < 100; ++i) bytes += "10 A\n";
+  EXPECT_THAT(ReadAll(bytes), ElementsAre(bytes.substr(0, 255), bytes.substr(255)));
+}
+
+TEST(SourceReaderTest, ReadingPastTheEndIsError62) {
+  FakeInputFile file("10 A\r\n" + kEof);
+  SourceReader reader(file);
+  EXPECT_EQ(reader.ReadSourceLine(), "10 A");
+  EXPECT_TRUE(reader.EndOfInput());
+  try {
+    reader.ReadSourceLine();
+    FAIL() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), 62);
+  }
+}
+
+TEST(SourceReaderTest, DiskFaultsAreRaisedWithTheirCode) {
+  FakeInputFile at_open("10 A\r\n");
+  at_open.FailAfter(0, 71);
+  EXPECT_THROW(
+      {
+        try {
+          SourceReader reader(at_open);
+        } catch (const RunError& error) {
+          EXPECT_EQ(error.Code(), 71);
+          throw;
+        }
+      },
+      RunError);
+
+  std::string big;
+  while (big.size() < 200000) big += "10 PRINT X\r\n";
+  FakeInputFile later(big);
+  later.FailAfter(1, 72);
+  SourceReader reader(later);
+  try {
+    while (!reader.EndOfInput()) reader.ReadSourceLine();
+    FAIL() << "no error";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), 72);
+  }
+}
+
+// The record is the meaning, not the unit of reading: a large file is read in
+// large blocks, and pieces of any size give the same lines.
+TEST(SourceReaderTest, ReadsLargeBlocksAndAcceptsShortPieces) {
+  std::string big;
+  for (int i = 0; big.size() < 3'000'000; ++i) big += std::to_string(i) + " PRINT X\r\n";
+  FakeInputFile whole(big);
+  const std::vector<std::string> lines = ReadAll(whole);
+  EXPECT_LE(whole.ReadSizes().size(), big.size() / 65536 + 2);
+  EXPECT_EQ(lines.back(), "");  // zero filler after the last CR LF
+
+  FakeInputFile pieces(big);
+  pieces.LimitPieces(7);
+  EXPECT_EQ(ReadAll(pieces), lines);
+}
+
+}  // namespace
+}  // namespace brambler
