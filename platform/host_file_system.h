@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace brambler {
+
+// The drives as host folders: the current drive is the current folder, a
+// letter is the folder that the lookup gives for it; a letter without one is
+// a drive with no disk in it.
+class HostFileSystem : public FileSystem {
+ public:
+  using DriveLookup = std::function<std::optional<std::string>(char letter)>;
+
+  explicit HostFileSystem(DriveLookup drive_folder);
+
+  int Find(char drive, std::string_view name, FileIdentity* identity) override;
+  int OpenInput(char drive, std::string_view name, std::unique_ptr<InputFile>* file) override;
+  int Create(char drive, std::string_view name, std::unique_ptr<OutputFile>* file) override;
+  int Rename(char drive, std::string_view old_name, std::string_view new_name) override;
+
+ private:
+  int Folder(char drive, std::string* folder) const;
+  // The folder's regular file that the name matches, as it is spelt there.
+  int Match(const std::string& folder, std::string_view name, std::string* entry) const;
+
+  DriveLookup drive_folder_;
+};
+
+// The system's error code for a host errno; fallback for one without its own.
+int HostErrorCode(int host_errno, int fallback);
+
+}  // namespace brambler
