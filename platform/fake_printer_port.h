@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/printer_port.h"
+
+namespace brambler {
+
+// A printer port for tests: keeps every byte it accepts and can be told to
+// report a status error from some byte on.
+class FakePrinterPort : public PrinterPort {
+ public:
+  int Send(std::uint8_t byte) override {
+    ++handed_;
+    if (fail_code_ != 0 && handed_ > fail_from_) return fail_code_;
+    sent_.push_back(static_cast<char>(byte));
+    return 0;
+  }
+
+  // The first n bytes handed in are accepted; every later one is refused
+  // with code (24, 25 or 27) and not kept. Code 0 accepts everything again.
+  void FailFrom(std::size_t n, int code) {
+    fail_from_ = handed_ + n;
+    fail_code_ = code;
+  }
+
+  const std::string& Sent() const { return sent_; }
+  std::size_t Handed() const { return handed_; }
+
+ private:
+  std::string sent_;
+  std::size_t handed_ = 0;
+  std::size_t fail_from_ = 0;
+  int fail_code_ = 0;
+};
+
+}  // namespace brambler

@@ -1,0 +1,93 @@
+#include "report/disk_target.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr int kDiskRefusedRecords = 4200;
+constexpr int kDiskRefusedLastRecords = 4201;
+constexpr int kDiskRefusedClose = 4202;
+constexpr int kDiskPrintAfterClose = 4203;
+
+constexpr int kBadFileNumber = 52;
+constexpr char kCarriageReturn = 13;
+constexpr char kEndOfFile = 26;
+constexpr unsigned char kFirstPrinting = 32;
+
+}  // namespace
+
+DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file)
+    : file_(std::move(file)),
+      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize)) {}
+
+void DiskTarget::WriteChar(std::uint8_t byte) {
+  char c = static_cast<char>(byte);
+  DiskTarget::WriteChars(std::string_view(&c, 1));
+}
+
+int DiskTarget::CurrentColumn() const { return count_ + 1; }
+
+int DiskTarget::LineWidth() const { return kNoLimit; }
+
+void DiskTarget::EndLine() { DiskTarget::WriteChars("\r\n"); }
+
+void DiskTarget::WriteChars(std::string_view text) {
+  RequireOpen();
+  Store(text);
+  Follow(text);
+}
+
+void DiskTarget::Close() {
+  if (!open_) return;
+  char mark = kEndOfFile;
+  Store(std::string_view(&mark, 1));
+  std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
+  std::memset(buffer_.get() + used_, 0, filler);
+  used_ += filler;
+  Flush(kDiskRefusedLastRecords);
+  open_ = false;
+  int status = file_->Close();
+  if (status != 0) throw RunError(status, kDiskRefusedClose);
+}
+
+bool DiskTarget::IsOpen() const { return open_; }
+
+void DiskTarget::Store(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (used_ == kBufferSize) Flush(kDiskRefusedRecords);
+    std::size_t room = std::min(bytes.size(), kBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, bytes.data(), room);
+    used_ += room;
+    bytes.remove_prefix(room);
+  }
+}
+
+// Only the bytes after the last 13 can move the position.
+void DiskTarget::Follow(std::string_view bytes) {
+  std::size_t line_start = bytes.rfind(kCarriageReturn);
+  if (line_start != std::string_view::npos) {
+    count_ = 0;
+    bytes.remove_prefix(line_start + 1);
+  }
+  for (char c : bytes) count_ += static_cast<unsigned char>(c) >= kFirstPrinting;
+}
+
+void DiskTarget::Flush(int location) {
+  int status = file_->Write(buffer_.get(), used_);
+  used_ = 0;
+  if (status == 0) return;
+  // A file the host refused takes nothing more; what it holds stays.
+  open_ = false;
+  file_->Close();
+  throw RunError(status, location);
+}
+
+void DiskTarget::RequireOpen() const {
+  if (!open_) throw RunError(kBadFileNumber, kDiskPrintAfterClose);
+}
+
+}  // namespace brambler

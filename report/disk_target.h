@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/byte_files.h"
+#include "report/print_target.h"
+
+namespace brambler {
+
+// A disk file as a print destination, written in whole 128-byte records.
+// Many records are gathered before each write to the host; the file is
+// complete only after Close, which adds the end-of-file mark and the filler.
+class DiskTarget : public PrintTarget {
+ public:
+  static constexpr std::size_t kRecordSize = 128;
+  static constexpr std::size_t kBufferSize = 512 * kRecordSize;
+
+  explicit DiskTarget(std::unique_ptr<OutputFile> file);
+
+  void WriteChar(std::uint8_t byte) override;
+  int CurrentColumn() const override;
+  int LineWidth() const override;
+  void EndLine() override;
+  void WriteChars(std::string_view text) override;
+
+  // Throws the host's code when the last records or the close are refused;
+  // the file counts as closed either way.
+  void Close();
+  bool IsOpen() const;
+
+ private:
+  void Store(std::string_view bytes);
+  void Follow(std::string_view bytes);
+  void Flush(int location);
+  void RequireOpen() const;
+
+  std::unique_ptr<OutputFile> file_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t used_ = 0;
+  std::uint8_t count_ = 0;  // characters since the line began; starts over after 256
+  bool open_ = true;
+};
+
+}  // namespace brambler

@@ -1,0 +1,186 @@
+#include "report/disk_target.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/fake_output_file.h"
+#include "platform/run_error.h"
+#include "report/print_layer.h"
+
+namespace brambler {
+namespace {
+
+using Record = FakeOutputFile::Record;
+
+struct Disk {
+  Disk() {
+    auto file = std::make_unique<FakeOutputFile>();
+    fake = file.get();
+    record = file->Contents();
+    target = std::make_unique<DiskTarget>(std::move(file));
+  }
+  FakeOutputFile* fake;  // valid while target lives
+  std::shared_ptr<const Record> record;
+  std::unique_ptr<DiskTarget> target;
+};
+
+std::string Pattern(std::size_t n) {
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('a' + i % 23);
+  return text;
+}
+
+std::string Closed(const std::string& printed) {
+  std::string bytes = printed + '\x1a';
+  bytes.resize((bytes.size() + 127) / 128 * 128, '\0');
+  return bytes;
+}
+
+TEST(DiskTargetTest, LongTextsStayOnOneLine) {
+  for (std::size_t length : {80, 79, 100}) {
+    Disk disk;
+    PrintText(*disk.target, Pattern(length), Separator::EndOfStatement);
+    disk.target->Close();
+    EXPECT_EQ(disk.record->bytes, Closed(Pattern(length) + "\r\n")) << length;
+  }
+}
+
+TEST(DiskTargetTest, CloseMarksTheEndAndFillsTheLastRecord) {
+  const std::size_t kBuffer = DiskTarget::kBufferSize;
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {0, 128},
+      {127, 128},
+      {128, 256},
+      {300, 384},
+      {kBuffer - 1, kBuffer},
+      {kBuffer, kBuffer + 128},
+  };
+  for (const auto& [printed, length] : cases) {
+    Disk disk;
+    disk.target->WriteChars(Pattern(printed));
+    disk.target->Close();
+    const std::string& bytes = disk.record->bytes;
+    ASSERT_EQ(bytes.size(), length) << printed;
+    EXPECT_EQ(bytes, Closed(Pattern(printed))) << printed;
+    EXPECT_TRUE(disk.record->closed);
+    EXPECT_FALSE(disk.target->IsOpen());
+  }
+}
+
+TEST(DiskTargetTest, ThreeHundredPrintedBytes) {
+  Disk disk;
+  for (int line = 0; line < 20; ++line)
+    PrintText(*disk.target, Pattern(13), Separator::EndOfStatement);
+  disk.target->Close();
+  const std::string& bytes = disk.record->bytes;
+  ASSERT_EQ(bytes.size(), 384u);
+  EXPECT_EQ(bytes[300], 26);
+  EXPECT_EQ(bytes.substr(301), std::string(83, '\0'));
+  EXPECT_EQ(bytes.substr(298, 2), "\r\n");
+}
+
+TEST(DiskTargetTest, WritesGoOutInLargeRunsOfWholeRecords) {
+  Disk disk;
+  const std::string text = Pattern(200000);
+  for (std::size_t at = 0; at < text.size(); at += 777) {
+    disk.target->WriteChars(std::string_view(text).substr(at, 777));
+  }
+  disk.target->Close();
+  EXPECT_EQ(disk.record->bytes, Closed(text));
+  ASSERT_EQ(disk.record->write_sizes.size(), 4u);
+  for (std::size_t size : disk.record->write_sizes) EXPECT_EQ(size % 128, 0u);
+  EXPECT_EQ(disk.record->write_sizes[0], DiskTarget::kBufferSize);
+}
+
+TEST(DiskTargetTest, SecondCloseDoesNothing) {
+  Disk disk;
+  PrintText(*disk.target, "X", Separator::Semicolon);
+  disk.target->Close();
+  disk.target->Close();
+  EXPECT_EQ(disk.record->write_sizes.size(), 1u);
+  EXPECT_EQ(disk.record->bytes.size(), 128u);
+  EXPECT_EQ(disk.record->writes_after_close, 0);
+}
+
+TEST(DiskTargetTest, FullDiskKeepsWhatWasWrittenAndClosesTheFile) {
+  Disk disk;
+  disk.fake->FailAfter(1000, 61);
+  const std::string text = Pattern(DiskTarget::kBufferSize);
+  disk.target->WriteChars(text);
+  try {
+    PrintText(*disk.target, "more", Separator::Semicolon);
+    ADD_FAILURE() << "no disk full";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), 61);
+  }
+  EXPECT_EQ(disk.record->bytes, text.substr(0, 1000));
+  EXPECT_TRUE(disk.record->closed);
+  EXPECT_FALSE(disk.target->IsOpen());
+  disk.target->Close();
+  EXPECT_EQ(disk.record->write_sizes.size(), 1u);
+  try {
+    PrintText(*disk.target, "late", Separator::Semicolon);
+    ADD_FAILURE() << "printed to a closed file";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), 52);
+  }
+  EXPECT_EQ(disk.record->writes_after_close, 0);
+}
+
+TEST(DiskTargetTest, HostCodesOnTheLastRecordsAndOnCloseAreThrown) {
+  Disk on_write;
+  on_write.fake->FailAfter(0, 72);
+  PrintText(*on_write.target, "X", Separator::Semicolon);
+  EXPECT_THROW(on_write.target->Close(), RunError);
+  EXPECT_TRUE(on_write.record->closed);
+  EXPECT_FALSE(on_write.target->IsOpen());
+
+  Disk on_close;
+  on_close.fake->FailClose(70);
+  try {
+    on_close.target->Close();
+    ADD_FAILURE() << "close error lost";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), 70);
+  }
+  EXPECT_EQ(on_close.record->bytes.size(), 128u);
+  EXPECT_FALSE(on_close.target->IsOpen());
+}
+
+TEST(DiskTargetTest, PositionCountsPrintingBytesSinceTheLastReturn) {
+  const std::pair<std::string, int> cases[] = {
+      {"abc", 4},
+      {"ab\rcde", 4},
+      {"ab\r", 1},
+      {"a\n\f\t\x01", 2},
+      {"\xff\x80", 3},
+      {"x\r\ny", 2},
+      {std::string(256, 'z'), 1},  // the count is 8 bits
+  };
+  for (const auto& [text, column] : cases) {
+    Disk whole;
+    whole.target->WriteChars(text);
+    EXPECT_EQ(whole.target->CurrentColumn(), column) << text;
+    Disk bytewise;
+    for (char c : text) bytewise.target->WriteChar(static_cast<std::uint8_t>(c));
+    EXPECT_EQ(bytewise.target->CurrentColumn(), column) << text;
+  }
+}
+
+TEST(DiskTargetTest, CommaAndTabToTheRightNeverEndTheLine) {
+  Disk disk;
+  disk.target->WriteChars(std::string(240, 'w'));
+  ApplySeparator(*disk.target, Separator::Comma);
+  EXPECT_EQ(disk.target->CurrentColumn(), 253);
+  PrintTab(*disk.target, 255);
+  EXPECT_EQ(disk.target->CurrentColumn(), 255);
+  PrintText(*disk.target, "\f", Separator::Semicolon);
+  EXPECT_EQ(disk.target->CurrentColumn(), 255);
+  disk.target->Close();
+  EXPECT_EQ(disk.record->bytes.find('\r'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brambler
