@@ -1,0 +1,91 @@
+#include "report/page_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace brambler {
+namespace {
+
+constexpr int kListingPageLimit = 60;
+constexpr int kPageColumn = 68;
+constexpr int kLinesAfterHeading = 3;
+constexpr std::string_view kPageEjectMark = "'PG";
+constexpr std::string_view kFormFeed = "\x0c";
+
+// Rounds to whole seconds; the hour is not carried, so a day ends at 24:00:00.
+ClockReading RoundedTime(ClockReading now) {
+  if (now.hundredths >= 50) ++now.second;
+  if (now.second >= 60) {
+    now.second -= 60;
+    ++now.minute;
+  }
+  if (now.minute >= 60) {
+    now.minute -= 60;
+    ++now.hour;
+  }
+  return now;
+}
+
+}  // namespace
+
+void PrintCount(PrintTarget& target, std::int64_t count, Separator separator) {
+  if (count >= std::numeric_limits<std::int16_t>::min() &&
+      count <= std::numeric_limits<std::int16_t>::max()) {
+    PrintNumber(target, static_cast<std::int16_t>(count), separator);
+    return;
+  }
+  char text[24];
+  const auto magnitude = static_cast<unsigned long long>(count);
+  const int length = std::snprintf(text, sizeof text, "%c%llu ", count < 0 ? '-' : ' ',
+                                   count < 0 ? 0 - magnitude : magnitude);
+  PrintText(target, std::string_view(text, length), separator);
+}
+
+PageLayout::PageLayout(PrintTarget& output, float report_choice)
+    : output_(output), report_choice_(report_choice) {}
+
+void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now) {
+  const ClockReading time = RoundedTime(now);
+  char stamp[64];
+  const int length =
+      std::snprintf(stamp, sizeof stamp, "'       %02d-%02d-%04d     %02d:%02d:%02d", now.month,
+                    now.day, now.year, time.hour, time.minute, time.second);
+  page_heading_.assign("'");
+  page_heading_.append(name);
+  page_heading_.append(stamp, std::min<std::size_t>(length, sizeof stamp - 1));
+}
+
+void PageLayout::StartPage() {
+  if (page_number_ > 0 || report_choice_ > 1) PrintText(output_, kFormFeed, Separator::Semicolon);
+  ++page_number_;
+  PrintText(output_, page_heading_, Separator::Semicolon);
+  PrintTab(output_, kPageColumn);
+  PrintText(output_, "PAGE", Separator::Semicolon);
+  PrintCount(output_, page_number_, Separator::EndOfStatement);
+  PrintText(output_, "", Separator::EndOfStatement);
+  PrintText(output_, "", Separator::EndOfStatement);
+  page_line_count_ = kLinesAfterHeading;
+}
+
+void PageLayout::ListSourceLine(std::string_view source_line) {
+  // One test per source line: its pieces and chunks all stay on this page.
+  if (page_line_count_ > kListingPageLimit || source_line.ends_with(kPageEjectMark)) StartPage();
+  std::size_t start = 0;
+  for (std::size_t feed = source_line.find('\n'); feed != std::string_view::npos;
+       feed = source_line.find('\n', start)) {
+    ListText(source_line.substr(start, feed - start));
+    start = feed + 1;
+  }
+  do {
+    ListText(source_line.substr(start, kListingWidth));
+    start += kListingWidth;
+  } while (start < source_line.size());
+}
+
+void PageLayout::ListText(std::string_view text) {
+  PrintText(output_, text, Separator::EndOfStatement);
+  ++page_line_count_;
+}
+
+}  // namespace brambler

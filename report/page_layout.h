@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "report/print_layer.h"
+#include "report/print_target.h"
+
+namespace brambler {
+
+// Characters per listing chunk.
+inline constexpr int kListingWidth = 80;
+
+// A page number or a count as an integer. Beyond 16 bits the same number text
+// is kept, so that the true value is printed rather than a wrapped one.
+void PrintCount(PrintTarget& target, std::int64_t count, Separator separator);
+
+// The pages of one input file on the output: the heading every page carries,
+// the page counters, and the source listing.
+class PageLayout {
+ public:
+  PageLayout(PrintTarget& output, float report_choice);
+
+  // Reads the date and time once, so every page of the file shows the same.
+  void BuildPageHeading(std::string_view name, const ClockReading& now);
+  void StartPage();
+  void ListSourceLine(std::string_view source_line);
+
+  PrintTarget& Output() const { return output_; }
+  const std::string& PageHeading() const { return page_heading_; }
+  std::int32_t PageNumber() const { return page_number_; }
+  void SetPageNumber(std::int32_t page_number) { page_number_ = page_number; }
+  int PageLineCount() const { return page_line_count_; }
+  void SetPageLineCount(int page_line_count) { page_line_count_ = page_line_count; }
+  void CountLine() { ++page_line_count_; }
+
+ private:
+  void ListText(std::string_view text);
+
+  PrintTarget& output_;
+  float report_choice_;
+  std::string page_heading_;
+  std::int32_t page_number_ = 0;
+  int page_line_count_ = 0;
+};
+
+}  // namespace brambler

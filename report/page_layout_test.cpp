@@ -1,0 +1,207 @@
+#include "report/page_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brambler {
+namespace {
+
+constexpr char kEnd[] = "\r\n";
+
+// A disk-like target: no line limit, 13 10 at every line end.
+class RecordingTarget : public PrintTarget {
+ public:
+  void WriteChar(std::uint8_t byte) override {
+    bytes += static_cast<char>(byte);
+    if (byte == 13) column_ = 1;
+    if (byte >= 32) ++column_;
+  }
+  int CurrentColumn() const override { return column_; }
+  int LineWidth() const override { return kNoLimit; }
+  void EndLine() override { WriteChars(kEnd); }
+
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
+const ClockReading kDemoTime{1983, 3, 15, 14, 5, 9, 0};
+
+// What StartPage writes for a heading, without the form feed.
+std::string HeadingLines(const std::string& heading, int page) {
+  const std::string pad = heading.size() <= 67 ? std::string(67 - heading.size(), ' ')
+                                              : std::string(kEnd) + std::string(67, ' ');
+  return heading + pad + "PAGE " + std::to_string(page) + " " + kEnd + kEnd + kEnd;
+}
+
+struct Fixture {
+  explicit Fixture(float report_choice = 2) : page(target, report_choice) {
+    page.BuildPageHeading("DEMO.BAS", kDemoTime);
+  }
+  RecordingTarget target;
+  PageLayout page;
+};
+
+TEST(PageLayoutTest, FirstListingPageByteForByte) {
+  Fixture f;
+  f.page.StartPage();
+  f.page.ListSourceLine("10 REM DEMONSTRATION");
+  f.page.ListSourceLine("20 PRINT A$");
+  EXPECT_EQ(f.target.bytes,
+            "\x0c'DEMO.BAS'       03-15-1983     14:05:09                           PAGE 1 \r\n"
+            "\r\n\r\n10 REM DEMONSTRATION\r\n20 PRINT A$\r\n");
+  EXPECT_EQ(f.page.PageLineCount(), 5);
+  EXPECT_EQ(f.page.PageNumber(), 1);
+}
+
+TEST(PageLayoutTest, TimeIsRoundedToWholeSeconds) {
+  struct Case {
+    ClockReading now;
+    const char* stamp;
+  };
+  const Case cases[] = {
+      {{1983, 12, 31, 23, 59, 59, 70}, "12-31-1983     24:00:00"},
+      {{1983, 12, 31, 23, 59, 59, 50}, "12-31-1983     24:00:00"},
+      {{2024, 2, 9, 14, 5, 9, 49}, "02-09-2024     14:05:09"},
+      {{2024, 2, 9, 10, 59, 59, 50}, "02-09-2024     11:00:00"},
+      {{2024, 2, 9, 10, 14, 59, 99}, "02-09-2024     10:15:00"},
+      {{2024, 2, 9, 0, 0, 0, 0}, "02-09-2024     00:00:00"},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.page.BuildPageHeading("A.LST", c.now);
+    EXPECT_EQ(f.page.PageHeading(), std::string("'A.LST'       ") + c.stamp);
+  }
+}
+
+TEST(PageLayoutTest, FormFeedBeforeAPage) {
+  struct Case {
+    float report_choice;
+    int page_number;
+    bool form_feed;
+  };
+  const Case cases[] = {{1, 0, false},   {0, 0, false}, {1, 1, true},
+                        {1.5f, 0, true}, {2, 0, true},  {3, 0, true}};
+  for (const Case& c : cases) {
+    Fixture f(c.report_choice);
+    f.page.SetPageNumber(c.page_number);
+    f.page.StartPage();
+    EXPECT_EQ(f.target.bytes.starts_with('\x0c'), c.form_feed) << c.report_choice;
+    EXPECT_EQ(f.page.PageNumber(), c.page_number + 1);
+  }
+}
+
+TEST(PageLayoutTest, LongFileNamePutsPageOnASecondLine) {
+  for (std::size_t length : {35u, 36u, 60u}) {
+    Fixture f(1);
+    const std::string name(length, 'N');
+    f.page.BuildPageHeading(name, kDemoTime);
+    EXPECT_EQ(f.page.PageHeading().size(), 32 + length);
+    f.page.StartPage();
+    EXPECT_EQ(f.target.bytes, HeadingLines(f.page.PageHeading(), 1)) << length;
+    EXPECT_EQ(f.page.PageLineCount(), 3);
+  }
+}
+
+TEST(PageLayoutTest, PageNumberPastSixteenBitsIsPrintedTrue) {
+  Fixture f(1);
+  f.page.SetPageNumber(32767);
+  f.page.StartPage();
+  EXPECT_NE(f.target.bytes.find("PAGE 32768 \r\n"), std::string::npos);
+}
+
+TEST(PageLayoutTest, LinesArePrintedInPiecesAndChunks) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> printed;
+  };
+  const std::string a80(80, 'a'), b40(40, 'b');
+  const Case cases[] = {
+      {"", {""}},
+      {a80, {a80}},
+      {a80 + "x", {a80, "x"}},
+      {a80 + a80 + a80 + std::string(15, 'y'), {a80, a80, a80, std::string(15, 'y')}},
+      {"AB\n", {"AB", ""}},
+      {"A\n\nB", {"A", "", "B"}},
+      {std::string(119, 'p') + "\n" + a80, {std::string(119, 'p'), a80}},
+      {std::string(119, 'p') + "\n" + a80 + b40, {std::string(119, 'p'), a80, b40}},
+      {"10 A\rB", {"10 A\rB"}},
+  };
+  for (const Case& c : cases) {
+    Fixture f;
+    f.page.SetPageLineCount(10);
+    f.page.ListSourceLine(c.line);
+    std::string expected;
+    for (const std::string& text : c.printed) expected += text + kEnd;
+    EXPECT_EQ(f.target.bytes, expected) << c.line;
+    EXPECT_EQ(f.page.PageLineCount(), 10 + static_cast<int>(c.printed.size())) << c.line;
+  }
+}
+
+TEST(PageLayoutTest, NewPageWhenTheCountPassesSixty) {
+  for (int count : {60, 61}) {
+    Fixture f;
+    f.page.SetPageNumber(1);
+    f.page.SetPageLineCount(count);
+    f.page.ListSourceLine("10 X");
+    const std::string page_two = "\x0c" + HeadingLines(f.page.PageHeading(), 2);
+    EXPECT_EQ(f.target.bytes, (count == 61 ? page_two : "") + "10 X\r\n") << count;
+  }
+}
+
+TEST(PageLayoutTest, BrokenLineStaysWholeOnItsPage) {
+  Fixture f;
+  f.page.SetPageNumber(1);
+  f.page.SetPageLineCount(60);
+  f.page.ListSourceLine("1\n2\n3\n4\n5");
+  EXPECT_EQ(f.target.bytes, "1\r\n2\r\n3\r\n4\r\n5\r\n");
+  EXPECT_EQ(f.page.PageLineCount(), 65);
+  f.page.ListSourceLine("6");
+  EXPECT_EQ(f.page.PageNumber(), 2);
+  EXPECT_EQ(f.page.PageLineCount(), 4);
+}
+
+TEST(PageLayoutTest, PageEjectMarkStartsAPage) {
+  struct Case {
+    const char* line;
+    bool ejects;
+  };
+  const Case cases[] = {{"10 REM 'PG", true},   {"'PG", true},      {"10 REM 'pg", false},
+                        {"10 REM ' PG", false}, {"10 'PG ", false}, {"PG", false}};
+  for (const Case& c : cases) {
+    Fixture f;
+    f.page.StartPage();
+    const std::size_t before = f.target.bytes.size();
+    f.page.ListSourceLine(c.line);
+    const std::string new_page = "\x0c" + HeadingLines(f.page.PageHeading(), 2);
+    EXPECT_EQ(f.target.bytes.substr(before), (c.ejects ? new_page : "") + c.line + kEnd) << c.line;
+    EXPECT_EQ(f.page.PageNumber(), c.ejects ? 2 : 1) << c.line;
+  }
+}
+
+TEST(PageLayoutTest, TwoEjectMarksInARowGiveTwoPages) {
+  Fixture f;
+  f.page.StartPage();
+  f.page.ListSourceLine("10 'PG");
+  f.page.ListSourceLine("20 'PG");
+  const std::string& heading = f.page.PageHeading();
+  EXPECT_EQ(f.target.bytes, "\x0c" + HeadingLines(heading, 1) + "\x0c" + HeadingLines(heading, 2) +
+                                "10 'PG\r\n\x0c" + HeadingLines(heading, 3) + "20 'PG\r\n");
+}
+
+TEST(PrintCountTest, IntegerTextBeyondSixteenBits) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, " 0 "},         {-1, "-1 "},        {3, " 3 "},          {32767, " 32767 "},
+      {32768, " 32768 "}, {40000, " 40000 "}, {-40000, "-40000 "}, {3000000000, " 3000000000 "}};
+  for (const auto& [count, text] : cases) {
+    RecordingTarget target;
+    PrintCount(target, count, Separator::Semicolon);
+    EXPECT_EQ(target.bytes, text);
+  }
+}
+
+}  // namespace
+}  // namespace brambler
