@@ -1,0 +1,178 @@
+#include "source/line_scanner.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/run_error.h"
+#include "source/keyword_table.h"
+
+namespace brambler {
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+struct Flushed {
+  std::string token;
+  std::string suffix;
+  float line;
+  bool operator==(const Flushed&) const = default;
+};
+
+void PrintTo(const Flushed& f, std::ostream* os) {
+  *os << '"' << f.token << "\" suffix \"" << f.suffix << "\" line " << f.line;
+}
+
+class RecordingSink : public TokenSink {
+ public:
+  void FlushToken(std::string_view token, std::string_view name_suffix, float line) override {
+    EXPECT_FALSE(token.empty());
+    flushed.push_back({std::string(token), std::string(name_suffix), line});
+  }
+  std::vector<Flushed> flushed;
+};
+
+class RecordingEcho : public LineNumberEcho {
+ public:
+  void Echo(float line_number) override { echoed.push_back(line_number); }
+  std::vector<float> echoed;
+};
+
+class LineScannerTest : public testing::Test {
+ protected:
+  std::vector<Flushed> Scan(const std::string& line) {
+    sink_.flushed.clear();
+    scanner_.ScanLine(line);
+    return sink_.flushed;
+  }
+
+  KeywordTable keywords_;
+  RecordingSink sink_;
+  RecordingEcho echo_;
+  LineScanner scanner_{keywords_, sink_, &echo_};
+};
+
+struct ScanCase {
+  std::string line;
+  std::vector<Flushed> tokens;
+};
+
+TEST_F(LineScannerTest, SplitsLinesIntoTokens) {
+  const ScanCase cases[] = {
+      {"10 ON X GOTO 100,200", {{"X", "", 10}, {"100", "", 10}, {"200", "", 10}}},
+      {"20 IF A THEN 100 ELSE 200", {{"A", "", 20}, {"100", "", 20}, {"200", "", 20}}},
+      {"30 TOTAL=5", {{"TAL", "", 30}}},
+      {"40 PRINT #1,A", {{"A", "", 40}}},
+      {"50 X=&H1F", {{"X", "", 50}, {"&H1F", "", 50}}},
+      {"50 X&H1", {{"X", "", 50}, {"&H1", "", 50}}},
+      {"60 A$(3)=1", {{"A$(", "", 60}}},
+      {"70 ERASE A,B", {{"A", "(", 70}, {"B", "(", 70}}},
+      {"70 ERASE A, B", {{"A", "(", 70}, {"B", "(", 70}}},
+      {"70 ERASE A:B=1", {{"A", "(", 70}, {"B", "", 70}}},
+      {"70 ERASE A, B PRINT C", {{"A", "(", 70}, {"B", "(", 70}, {"C", "", 70}}},
+      {"70 ERASE A$ \"Q\" B%", {{"A$", "(", 70}, {"B%", "(", 70}}},
+      {"70 ERASE A DATA 1:B", {{"A", "(", 70}, {"B", "(", 70}}},
+      {"80 PRINT \"X:Y\";Z", {{"Z", "", 80}}},
+      {"80 PRINT \"ABC", {}},
+      {"90 DATA 1,2,THREE:GOTO 100", {{"100", "", 90}}},
+      {"90 DATA 1,2,THREE", {}},
+      {"90 DATA \"A:B\",C", {{"B", "", 90}}},
+      {"100 REM GOTO 200", {}},
+      {"100 'GOTO 200", {}},
+      {"100 X=1 ' GOTO 200", {{"X", "", 100}}},
+      {"110 RESUME NEXT", {}},
+      {"110 RESUME 200", {{"200", "", 110}}},
+      {"120 GOTO 100 : GOSUB 200", {{"100", "", 120}, {"200", "", 120}}},
+      {"130 IF X THEN PRINT 100", {{"X", "", 130}}},
+      {"140 GO TO 100", {{"GO", "", 140}}},
+      {"150 GOTO\t100", {}},
+      {"160 print x", {}},
+      {"170 FNA(X)", {{"FNA(", "", 170}, {"X", "", 170}}},
+      {"180 GOTO 100ELSE200", {{"100ELSE200", "", 180}}},
+      {"190 BAND=COUNT+1", {{"BAND", "", 190}, {"COUNT", "", 190}}},
+      {"200 A1.5=.5", {{"A1.5", "", 200}}},
+      {"210PRINTX", {{"X", "", 0}}},
+      {" 220 GOTO 10", {{"10", "", 0}}},
+      {"230PRINT X", {{"X", "", 230}}},
+      {"240 GOTO .5", {{".5", "", 240}}},
+      {"250 X! = Y# + Z", {{"X!", "", 250}, {"Y#", "", 250}, {"Z", "", 250}}},
+      {"", {}},
+  };
+  for (const ScanCase& c : cases) {
+    EXPECT_THAT(Scan(c.line), ElementsAreArray(c.tokens)) << c.line;
+  }
+}
+
+TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
+  const struct {
+    std::string line;
+    float echoed;
+    float filed;
+  } cases[] = {
+      {"1.5 X", 1.5f, 1.5f},     {"-5 X", -5, -5},
+      {"&H10 X", 16, 16},        {"40000 X", 40000, -25536},
+      {"65536 X", 65536, 0},     {"98304 X", 98304, 32768},
+      {"32767 X", 32767, 32767}, {"&HFFFF X", -1, -1},
+      {"1 2 X", 1, 1},           {"16777217 X", 16777216, 16777216 - 65536},
+  };
+  for (const auto& c : cases) {
+    echo_.echoed.clear();
+    EXPECT_THAT(Scan(c.line), ElementsAre(Flushed{"X", "", c.filed})) << c.line;
+    EXPECT_THAT(echo_.echoed, ElementsAre(c.echoed)) << c.line;
+  }
+}
+
+TEST_F(LineScannerTest, OverflowingFieldIsError6WithoutEcho) {
+  for (const std::string line : {"1E40 GOTO 10", "&H10000 X", "2E38 X"}) {
+    echo_.echoed.clear();
+    sink_.flushed.clear();
+    try {
+      scanner_.ScanLine(line);
+      ADD_FAILURE() << "no error for " << line;
+    } catch (const RunError& error) {
+      EXPECT_EQ(error.Code(), 6) << line;
+    }
+    EXPECT_THAT(echo_.echoed, IsEmpty()) << line;
+    EXPECT_THAT(sink_.flushed, IsEmpty()) << line;
+  }
+}
+
+TEST_F(LineScannerTest, CountsLinesAndBytesPerFile) {
+  for (const char* line : {"10 PRINT X", "", "20 GOTO 10"}) scanner_.ScanLine(line);
+  EXPECT_EQ(scanner_.LineTotal(), 3);
+  EXPECT_EQ(scanner_.ByteTotal(), 20);
+  EXPECT_THAT(echo_.echoed, ElementsAre(10, 0, 20));
+  scanner_.ResetFile();
+  EXPECT_EQ(scanner_.LineTotal(), 0);
+  EXPECT_EQ(scanner_.ByteTotal(), 0);
+}
+
+TEST(LineScannerEchoTest, ScansWithoutEcho) {
+  KeywordTable keywords;
+  RecordingSink sink;
+  LineScanner scanner(keywords, sink, nullptr);
+  scanner.ScanLine("10 X");
+  EXPECT_THAT(sink.flushed, ElementsAre(Flushed{"X", "", 10}));
+}
+
+TEST(LineScannerEchoTest, EchoesUnlessTheListingIsOnTheScreen) {
+  const struct {
+    std::string name;
+    float choice;
+    bool echoes;
+  } cases[] = {
+      {"SCRN:", 3, false}, {"SCRN:X", 3, false}, {"SCRN:", 1, true},
+      {"SCRN:", 2, true},  {"LPT1:", 3, true},   {"LPT1:", 1, true},
+      {"scrn:", 3, true},  {"SCRN", 3, true},    {"SCRN:", 3.5f, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EchoesLineNumbers(c.name, c.choice), c.echoes) << c.name << " " << c.choice;
+  }
+}
+
+}  // namespace
+}  // namespace brambler
