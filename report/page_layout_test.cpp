@@ -33,7 +33,7 @@ const ClockReading kDemoTime{1983, 3, 15, 14, 5, 9, 0};
 // What StartPage writes for a heading, without the form feed.
 std::string HeadingLines(const std::string& heading, int page) {
   const std::string pad = heading.size() <= 67 ? std::string(67 - heading.size(), ' ')
-                                              : std::string(kEnd) + std::string(67, ' ');
+                                               : std::string(kEnd) + std::string(67, ' ');
   return heading + pad + "PAGE " + std::to_string(page) + " " + kEnd + kEnd + kEnd;
 }
 

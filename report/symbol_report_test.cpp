@@ -1,0 +1,192 @@
+#include "report/symbol_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brambler {
+namespace {
+
+constexpr char kEnd[] = "\r\n";
+
+// A disk-like target: no line limit, 13 10 at every line end.
+class RecordingTarget : public PrintTarget {
+ public:
+  void WriteChar(std::uint8_t byte) override {
+    bytes += static_cast<char>(byte);
+    if (byte == 13) column_ = 1;
+    if (byte >= 32) ++column_;
+  }
+  int CurrentColumn() const override { return column_; }
+  int LineWidth() const override { return kNoLimit; }
+  void EndLine() override { WriteChars(kEnd); }
+
+  std::string bytes;
+
+ private:
+  int column_ = 1;
+};
+
+using Symbols = std::vector<std::pair<std::string, std::vector<std::int16_t>>>;
+
+// The store as the report reads it, built from symbols already in store order.
+class FakeTables : public SymbolTables {
+ public:
+  explicit FakeTables(const Symbols& symbols) {
+    for (const auto& [text, lines] : symbols) {
+      texts_.push_back(text);
+      first_refs_.push_back(static_cast<std::int32_t>(ref_lines_.size()));
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        ref_lines_.push_back(lines[i]);
+        const auto next = static_cast<std::int32_t>(ref_lines_.size());
+        ref_nexts_.push_back(i + 1 < lines.size() ? next : kEndOfList);
+      }
+    }
+  }
+  void VisitSymbols(const SymbolVisit& visit) const override {
+    for (std::size_t i = 0; i < texts_.size(); ++i) visit(texts_[i], first_refs_[i]);
+  }
+  std::int16_t RefLine(std::int32_t ref) const override { return ref_lines_.at(ref); }
+  std::int32_t RefNext(std::int32_t ref) const override { return ref_nexts_.at(ref); }
+  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(texts_.size()); }
+  std::int64_t ReferenceCount() const override {
+    return static_cast<std::int64_t>(ref_lines_.size());
+  }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<std::int32_t> first_refs_;
+  std::vector<std::int16_t> ref_lines_;
+  std::vector<std::int32_t> ref_nexts_;
+};
+
+const std::string kColumnHeading = "SYMBOL             REFERENCE LINE\r\n";
+const std::string kRule = std::string(79, '=') + kEnd;
+
+std::string PageHeadings(int page) {
+  return "'DEMO.BAS'       03-15-1983     14:05:09" + std::string(27, ' ') + "PAGE " +
+         std::to_string(page) + " \r\n\r\n\r\n" + kColumnHeading;
+}
+
+std::string Totals(const char* counts) { return kRule + "LINES: " + counts + kEnd; }
+
+// One reference line per symbol, "S01" and on, each referenced in line 7.
+Symbols SingleLineSymbols(int count) {
+  Symbols symbols;
+  for (int i = 1; i <= count; ++i) {
+    symbols.push_back({(i < 10 ? "S0" : "S") + std::to_string(i), {7}});
+  }
+  return symbols;
+}
+
+std::string SingleLines(int from, int to) {
+  std::string lines;
+  for (int i = from; i <= to; ++i) {
+    lines += (i < 10 ? "S0" : "S") + std::to_string(i) + std::string(12, ' ') + "        7\r\n";
+  }
+  return lines;
+}
+
+std::string Report(const Symbols& symbols, float report_choice = 1, float line_total = 0,
+                   float byte_total = 0) {
+  RecordingTarget target;
+  PageLayout page(target, report_choice);
+  page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
+  page.SetPageNumber(3);
+  PrintSymbolReport(FakeTables(symbols), line_total, byte_total, page);
+  return target.bytes;
+}
+
+TEST(SymbolReportTest, NoSymbolsGiveRuleAndTotalsOnly) {
+  const std::string totals = Totals(" 0     BYTES:  0      SYMBOLS:  0     REFERENCES:  0 ");
+  EXPECT_EQ(Report({}, 1), totals);
+  EXPECT_EQ(Report({}, 3), totals);
+}
+
+TEST(SymbolReportTest, TotalsLine) {
+  Symbols symbols;
+  for (int i = 0; i < 45; ++i) {
+    symbols.push_back({"N" + std::to_string(i), std::vector<std::int16_t>(i < 25 ? 6 : 4, 1)});
+  }
+  const std::string report = Report(symbols, 1, 120, 3456);
+  EXPECT_TRUE(report.ends_with(
+      kRule + "LINES:  120     BYTES:  3456      SYMBOLS:  45     REFERENCES:  230 \r\n"));
+}
+
+TEST(SymbolReportTest, SymbolsAndReferenceColumns) {
+  const std::string report = Report({{"  100", {20, 30}},
+                                     {"A", {-25536, -1, 0}},
+                                     {"ABCDEFGHIJKLMNO", {10}},
+                                     {"ABCDEFGHIJKLMNOP", {10}},
+                                     {"S7", {1, 2, 3, 4, 5, 6, 7}},
+                                     {"S8", {1, 2, 3, 4, 5, 6, 7, 80}}});
+  // Every reference ends at column 15 + 9 k.
+  const char* const lines[] = {
+      "  100                 20       30",
+      "A                  40000    65535        0",
+      "ABCDEFGHIJKLMNO       10",
+      "ABCDEFGHIJKLMNOP",
+      "                      10",
+      "S7                     1        2        3        4        5        6        7",
+      "S8                     1        2        3        4        5        6        7",
+      "                      80",
+  };
+  std::string expected = PageHeadings(1);
+  for (const char* line : lines) expected += std::string(line) + kEnd;
+  EXPECT_EQ(report, expected + Totals(" 0     BYTES:  0      SYMBOLS:  6     REFERENCES:  22 "));
+}
+
+TEST(SymbolReportTest, SymbolOpensAPageAboveFiftySix) {
+  // Heading and column heading count 4, so 53 symbol lines fill a page.
+  const std::string report = Report(SingleLineSymbols(54));
+  EXPECT_EQ(report, PageHeadings(1) + SingleLines(1, 53) + "\x0c" + PageHeadings(2) +
+                        SingleLines(54, 54) +
+                        Totals(" 0     BYTES:  0      SYMBOLS:  54     REFERENCES:  54 "));
+}
+
+TEST(SymbolReportTest, PageBreakInsideReferences) {
+  Symbols symbols = SingleLineSymbols(52);
+  symbols.push_back({"LONG", std::vector<std::int16_t>(15, 9)});
+  const std::string full_line = [] {
+    std::string line;
+    for (int i = 0; i < 7; ++i) line += "        9";
+    return line + kEnd;
+  }();
+  EXPECT_EQ(Report(symbols), PageHeadings(1) + SingleLines(1, 52) + "LONG" + std::string(11, ' ') +
+                                 full_line + "\x0c" + PageHeadings(2) + std::string(15, ' ') +
+                                 full_line + std::string(15, ' ') + "        9\r\n" +
+                                 Totals(" 0     BYTES:  0      SYMBOLS:  53     REFERENCES:  67 "));
+}
+
+TEST(SymbolReportTest, FullLastLineLeavesAPageOfHeadingsAndTotals) {
+  Symbols symbols = SingleLineSymbols(52);
+  symbols.push_back({"LAST", std::vector<std::int16_t>(7, 9)});
+  const std::string report = Report(symbols);
+  EXPECT_TRUE(report.ends_with("        9\r\n\x0c" + PageHeadings(2) +
+                               Totals(" 0     BYTES:  0      SYMBOLS:  53     REFERENCES:  59 ")));
+}
+
+TEST(SymbolReportTest, ReportAfterAListingStartsAtPageOne) {
+  const std::string report = Report({{"A", {10}}}, 3);
+  EXPECT_TRUE(report.starts_with("\x0c" + PageHeadings(1) + "A")) << report;
+}
+
+// Far beyond 399 symbols, 2001 references and the 16-bit counts.
+TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
+  Symbols symbols;
+  for (int i = 0; i < 40000; ++i) symbols.push_back({"V" + std::to_string(i), {1, 2}});
+  const std::string report = Report(symbols, 1, 100000, 4000000);
+  std::size_t symbol_lines = 0;
+  for (std::size_t at = report.find("\nV"); at != std::string::npos;
+       at = report.find("\nV", at + 1)) {
+    ++symbol_lines;
+  }
+  EXPECT_EQ(symbol_lines + report.starts_with('V'), 40000u);
+  EXPECT_TRUE(report.ends_with(
+      "LINES:  100000     BYTES:  4000000      SYMBOLS:  40000     REFERENCES:  80000 \r\n"));
+}
+
+}  // namespace
+}  // namespace brambler
