@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "report/print_layer.h"
 
@@ -29,16 +31,16 @@ Rounded RoundToSeven(double magnitude) {
   char text[kExactPlaces + 16];
   std::snprintf(text, sizeof text, "%.*e", kExactPlaces, magnitude);
   // text is "d.ddd...e+XX": the first digit, the point, the rest.
-  long first = text[0] - '0';
-  for (int i = 2; i < kSignificant + 1; ++i) first = first * 10 + (text[i] - '0');
+  long leading = text[0] - '0';
+  for (int i = 2; i < kSignificant + 1; ++i) leading = leading * 10 + (text[i] - '0');
   int exp10 = std::atoi(text + kExactPlaces + 3);
-  if (text[kSignificant + 1] >= '5') ++first;
-  if (first == 10000000) {
-    first = 1000000;
+  if (text[kSignificant + 1] >= '5') ++leading;
+  if (leading == 10000000) {
+    leading = 1000000;
     ++exp10;
   }
   Rounded r{};
-  for (int i = kSignificant - 1; i >= 0; --i, first /= 10) r.digits[i] = '0' + first % 10;
+  for (int i = kSignificant - 1; i >= 0; --i, leading /= 10) r.digits[i] = '0' + leading % 10;
   r.length = kSignificant;
   while (r.length > 1 && r.digits[r.length - 1] == '0') --r.length;
   r.point_exp = exp10 + 1;
