@@ -75,6 +75,19 @@ int LineScanner::KeywordStep(std::string_view source_line, int position, int key
   return position + static_cast<int>(keywords_.Entry(keyword).size()) - 1;
 }
 
+int LineScanner::ScanLetter(std::string_view source_line, int position) {
+  // Letters inside a token never start a keyword: BAND is one name.
+  if (!pending_token_.empty()) {
+    pending_token_ += current_char_;
+    return position;
+  }
+  reference_mode_ = 0;
+  const int keyword = keywords_.FindKeyword(source_line, position, current_char_);
+  if (keyword != KeywordTable::kNone) return KeywordStep(source_line, position, keyword);
+  pending_token_ += current_char_;
+  return position;
+}
+
 void LineScanner::ScanLine(std::string_view source_line) {
   const int line_length = static_cast<int>(source_line.size());
   reference_mode_ = 0;
@@ -88,18 +101,8 @@ void LineScanner::ScanLine(std::string_view source_line) {
     current_char_ = source_line[static_cast<std::size_t>(position - 1)];
     switch (ClassOf(current_char_)) {
       case CharClass::kLetter:
-        if (!pending_token_.empty()) {
-          pending_token_ += current_char_;
-          break;
-        }
-        reference_mode_ = 0;
-        if (const int k = keywords_.FindKeyword(source_line, position, current_char_);
-            k != KeywordTable::kNone) {
-          position = KeywordStep(source_line, position, k);
-          if (position == kFinished) position = line_length;
-        } else {
-          pending_token_ += current_char_;
-        }
+        position = ScanLetter(source_line, position);
+        if (position == kFinished) position = line_length;
         break;
       case CharClass::kDigitOrPoint:
         if (!pending_token_.empty() || reference_mode_ != 0) pending_token_ += current_char_;

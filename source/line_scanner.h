@@ -26,7 +26,8 @@ class LineScanner {
   enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
 
   void ReadLineNumber(std::string_view source_line, int field_length);
-  // The position scanning goes on from, or 0 when the line is finished.
+  // Both give the position scanning goes on from, or 0 when the line is finished.
+  int ScanLetter(std::string_view source_line, int position);
   int KeywordStep(std::string_view source_line, int position, int keyword);
   void AppendIfPending();
   void FlushToken();

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"&8", 0, false, 1}, NumberCase{"&177777", -1, false, 7},
                     NumberCase{"& H 1 F", 31, false, 7}, NumberCase{"&HG", 0, false, 2},
                     NumberCase{"&H10000", 0, true, 0}, NumberCase{"&200000", 0, true, 0},
-                    NumberCase{"&H0000FFFF", -1, false, 10}, NumberCase{"&7%", 7, false, 3}));
+                    NumberCase{"&H0000FFFF", -1, false, 10}, NumberCase{"&7%", 7, false, 3},
+                    NumberCase{"&7E1", 70, false, 4}));
 
 INSTANTIATE_TEST_SUITE_P(
     MarksAndExponents, ReadNumberTest,
