@@ -21,6 +21,7 @@ std::int16_t RoundedRefLine(float current_line_number) {
 }  // namespace
 
 void SymbolStore::ResetStore() {
+  known_.clear();
   for (Chain& chain : chains_) chain.clear();
   symbol_count_ = 0;
   ref_line_.clear();
@@ -31,23 +32,28 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
                              float current_line_number) {
   if (token.empty()) return;
   BuildKey(token, name_suffix, key_);
-  Chain& chain = chains_[KeyBucket(token, key_)];
-  const auto place = chain.lower_bound(std::string_view(key_));
-  if (place != chain.end() && place->first == key_) {
-    Symbol& symbol = place->second;
-    // Only the last record is compared, so a line number that returns later is
-    // recorded again. Compared rounded, as stored, so that a line numbered 1.5
-    // is recorded once too; an equal value is in range, so a repeat never fails.
-    if (ref_line_[symbol.last_ref] == std::round(current_line_number)) return;
-    const std::int32_t ref = AddRecord(RoundedRefLine(current_line_number));
-    ref_next_[symbol.last_ref] = ref;
-    symbol.last_ref = ref;
+  const auto known = known_.find(key_);
+  if (known == known_.end()) {
+    // Converted before anything is linked, so a failing line leaves no half-filed symbol.
+    FileNewSymbol(token, RoundedRefLine(current_line_number));
     return;
   }
-  // Converted before anything is linked, so a failing line leaves no half-filed symbol.
-  const std::int16_t ref_line = RoundedRefLine(current_line_number);
+  Symbol& symbol = *known->second;
+  // Only the last record is compared, so a line number that returns later is
+  // recorded again. Compared rounded, as stored, so that a line numbered 1.5
+  // is recorded once too; an equal value is in range, so a repeat never fails.
+  if (ref_line_[symbol.last_ref] == std::round(current_line_number)) return;
+  const std::int32_t ref = AddRecord(RoundedRefLine(current_line_number));
+  ref_next_[symbol.last_ref] = ref;
+  symbol.last_ref = ref;
+}
+
+void SymbolStore::FileNewSymbol(std::string_view token, std::int16_t ref_line) {
+  Chain& chain = chains_[KeyBucket(token, key_)];
   const std::int32_t ref = AddRecord(ref_line);
-  chain.emplace_hint(place, key_, Symbol{ref, ref});
+  const auto filed =
+      chain.emplace_hint(chain.lower_bound(std::string_view(key_)), key_, Symbol{ref, ref});
+  known_.emplace(filed->first, &filed->second);
   ++symbol_count_;
 }
 

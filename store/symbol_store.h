@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "source/token_sink.h"
@@ -34,13 +35,17 @@ class SymbolStore : public TokenSink, public SymbolTables {
     std::int32_t first_ref;
     std::int32_t last_ref;
   };
-  // An ordered index per chain keeps each filing logarithmic however full a
-  // chain gets; its order is the chain order.
+  // An ordered index per chain keeps each new symbol's filing logarithmic
+  // however full a chain gets; its order is the chain order. Known symbols,
+  // the common case, are found through the hash index without a walk.
   using Chain = std::map<std::string, Symbol, std::less<>>;
+
+  void FileNewSymbol(std::string_view token, std::int16_t ref_line);
 
   std::int32_t AddRecord(std::int16_t ref_line);
 
   std::array<Chain, kBucketCount> chains_;
+  std::unordered_map<std::string_view, Symbol*> known_;  // views of the chains' keys
   std::int64_t symbol_count_ = 0;
   std::vector<std::int16_t> ref_line_;
   std::vector<std::int32_t> ref_next_;
