@@ -10,14 +10,14 @@ namespace {
 
 constexpr std::size_t kNumberKeyLength = 5;
 
-bool IsNameStart(std::string_view text) {
-  return !text.empty() && text.front() >= 'A' && text.front() <= 'Z';
-}
-
 }  // namespace
 
+bool IsName(std::string_view token) {
+  return !token.empty() && token.front() >= 'A' && token.front() <= 'Z';
+}
+
 void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key) {
-  if (IsNameStart(token)) {
+  if (IsName(token)) {
     key.assign(token);
     key.append(name_suffix);
     return;
@@ -31,7 +31,7 @@ void BuildKey(std::string_view token, std::string_view name_suffix, std::string&
 }
 
 int KeyBucket(std::string_view token, std::string_view key) {
-  if (IsNameStart(token)) return static_cast<unsigned char>(key.front()) + 1;
+  if (IsName(token)) return static_cast<unsigned char>(key.front()) + 1;
   return NumberKeyBucket(key);
 }
 

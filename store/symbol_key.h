@@ -8,6 +8,9 @@ namespace brambler {
 // Chains 0..65 hold the number-like keys, 66..91 the names of "A".."Z".
 inline constexpr int kBucketCount = 92;
 
+// Whether a token is a name; every other token is number-like.
+bool IsName(std::string_view token);
+
 // The SymbolText a token is filed under: a name followed by its NameSuffix,
 // any other token right-justified in five characters. The key is built into
 // the caller's buffer so that filing a known symbol allocates nothing.

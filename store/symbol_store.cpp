@@ -21,7 +21,8 @@ std::int16_t RoundedRefLine(float current_line_number) {
 }  // namespace
 
 void SymbolStore::ResetStore() {
-  known_.clear();
+  known_names_.clear();
+  known_numbers_.clear();
   for (Chain& chain : chains_) chain.clear();
   symbol_count_ = 0;
   ref_line_.clear();
@@ -32,10 +33,11 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
                              float current_line_number) {
   if (token.empty()) return;
   BuildKey(token, name_suffix, key_);
-  const auto known = known_.find(key_);
-  if (known == known_.end()) {
+  Index& index = IsName(token) ? known_names_ : known_numbers_;
+  const auto known = index.find(key_);
+  if (known == index.end()) {
     // Converted before anything is linked, so a failing line leaves no half-filed symbol.
-    FileNewSymbol(token, RoundedRefLine(current_line_number));
+    FileNewSymbol(token, index, RoundedRefLine(current_line_number));
     return;
   }
   Symbol& symbol = *known->second;
@@ -48,12 +50,12 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   symbol.last_ref = ref;
 }
 
-void SymbolStore::FileNewSymbol(std::string_view token, std::int16_t ref_line) {
+void SymbolStore::FileNewSymbol(std::string_view token, Index& index, std::int16_t ref_line) {
   Chain& chain = chains_[KeyBucket(token, key_)];
   const std::int32_t ref = AddRecord(ref_line);
   const auto filed =
       chain.emplace_hint(chain.lower_bound(std::string_view(key_)), key_, Symbol{ref, ref});
-  known_.emplace(filed->first, &filed->second);
+  index.emplace(filed->first, &filed->second);
   ++symbol_count_;
 }
 

@@ -39,13 +39,17 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // however full a chain gets; its order is the chain order. Known symbols,
   // the common case, are found through the hash index without a walk.
   using Chain = std::map<std::string, Symbol, std::less<>>;
+  // Views of the chains' keys. Names and number-like keys apart: a long
+  // number-like token can leave a key that reads like a name in another chain.
+  using Index = std::unordered_map<std::string_view, Symbol*>;
 
-  void FileNewSymbol(std::string_view token, std::int16_t ref_line);
+  void FileNewSymbol(std::string_view token, Index& index, std::int16_t ref_line);
 
   std::int32_t AddRecord(std::int16_t ref_line);
 
   std::array<Chain, kBucketCount> chains_;
-  std::unordered_map<std::string_view, Symbol*> known_;  // views of the chains' keys
+  Index known_names_;
+  Index known_numbers_;
   std::int64_t symbol_count_ = 0;
   std::vector<std::int16_t> ref_line_;
   std::vector<std::int32_t> ref_next_;

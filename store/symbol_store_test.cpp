@@ -73,6 +73,14 @@ TEST(SymbolStoreTest, HighNumbersSitAheadOfTheirLetter) {
             (std::vector<std::string>{"D1", "70000", "EX", "YY", "92000", "99999", "Z"}));
 }
 
+TEST(SymbolStoreTest, NumberKeyThatReadsLikeANameStaysInItsChain) {
+  SymbolStore store;
+  store.FlushToken("SE200", "", 10);
+  store.FlushToken("100ELSE200", "", 20);
+  store.FlushToken("SE200", "", 30);
+  EXPECT_EQ(Walk(store), (Listing{{"SE200", {20}}, {"SE200", {10, 30}}}));
+}
+
 TEST(SymbolStoreTest, ErasedNameJoinsItsArray) {
   SymbolStore store;
   store.FlushToken("A", "(", 10);
