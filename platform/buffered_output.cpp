@@ -1,0 +1,38 @@
+#include "platform/buffered_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace brambler {
+
+void BufferedOutput::Append(std::string_view bytes) {
+  buffer_.append(bytes);
+  FlushIfLarge();
+}
+
+void BufferedOutput::Append(char byte) {
+  buffer_.push_back(byte);
+  FlushIfLarge();
+}
+
+void BufferedOutput::FlushIfLarge() {
+  if (buffer_.size() >= kFlushThreshold) Flush();
+}
+
+void BufferedOutput::Flush() {
+  std::size_t sent = 0;
+  while (!failed_ && sent < buffer_.size()) {
+    ssize_t n = ::write(fd_, buffer_.data() + sent, buffer_.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      failed_ = true;
+    }
+  }
+  buffer_.clear();
+}
+
+}  // namespace brambler

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace brambler {
+
+// Output to a file descriptor, collected and sent with as few write() calls
+// as possible: on Flush, and by itself once the buffer grows large. A failed
+// write (a closed pipe, a vanished terminal) drops the output from then on.
+class BufferedOutput {
+ public:
+  static constexpr std::size_t kFlushThreshold = 16 * 1024;
+
+  explicit BufferedOutput(int fd) : fd_(fd) {}
+
+  void Append(std::string_view bytes);
+  void Append(char byte);
+  void Flush();
+  bool Failed() const { return failed_; }
+  std::size_t Pending() const { return buffer_.size(); }
+
+ private:
+  void FlushIfLarge();
+
+  int fd_;
+  std::string buffer_;
+  bool failed_ = false;
+};
+
+}  // namespace brambler

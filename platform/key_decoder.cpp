@@ -1,0 +1,200 @@
+#include "platform/key_decoder.h"
+
+#include <array>
+
+#include "platform/cp437.h"
+#include "platform/key_source.h"
+
+namespace brambler {
+
+namespace {
+
+constexpr int kNone = KeySource::kNoCharacter;
+constexpr int kBreak = 3;
+constexpr int kBackspace = 8;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+constexpr int kDelete = 127;
+constexpr int kMaxSequence = 32;
+
+bool WithCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0; }
+
+// Cursor keys by the final letter that both CSI and SS3 forms share.
+int LetterKey(int final_byte, bool ctrl) {
+  switch (final_byte) {
+    case 'A':
+      return ctrl ? kNone : 30;
+    case 'B':
+      return ctrl ? kNone : 31;
+    case 'C':
+      return ctrl ? 6 : 28;
+    case 'D':
+      return ctrl ? 2 : 29;
+    case 'H':
+      return ctrl ? 12 : 11;
+    case 'F':
+      return ctrl ? 5 : 14;
+    default:
+      return kNone;
+  }
+}
+
+// Editing keys of the "ESC [ n ~" form; 7 and 8 are another terminal's Home and End.
+int NumberedKey(int number, bool ctrl) {
+  switch (number) {
+    case 1:
+    case 7:
+      return ctrl ? 12 : 11;
+    case 4:
+    case 8:
+      return ctrl ? 5 : 14;
+    case 2:
+      return 18;
+    case 3:
+      return kDelete;
+    default:
+      return kNone;
+  }
+}
+
+struct CsiParameters {
+  std::array<int, 4> values{};
+  int count = 0;
+
+  void Add(int value) {
+    if (count < static_cast<int>(values.size())) values[count++] = value;
+  }
+  int At(int index, int missing) const {
+    return index < count && values[index] >= 0 ? values[index] : missing;
+  }
+};
+
+int MapCsi(int final_byte, const CsiParameters& p) {
+  switch (final_byte) {
+    case '~':
+    case '$':
+      return NumberedKey(p.At(0, 0), WithCtrl(p.At(1, 1)));
+    case '^':
+    case '@':
+      return NumberedKey(p.At(0, 0), true);
+    default:
+      // "ESC [ 1 ; 5 D" and the older "ESC [ 5 D" both carry the modifier.
+      return LetterKey(final_byte, WithCtrl(p.count >= 2 ? p.At(1, 1) : p.At(0, 1)));
+  }
+}
+
+}  // namespace
+
+int KeyDecoder::NextKey(ByteReader& in) {
+  int byte = Read(in, -1);
+  if (byte < 0) return kBreak;
+  if (byte == kEsc) return DecodeEscape(in);
+  if (byte == kDelete) return kBackspace;
+  if (byte == 0) return kNone;
+  if (byte >= 128) return DecodeUtf8(in, byte);
+  return byte;
+}
+
+int KeyDecoder::Read(ByteReader& in, int timeout_ms) {
+  if (pushed_back_ != ByteReader::kTimeout) {
+    int byte = pushed_back_;
+    pushed_back_ = ByteReader::kTimeout;
+    return byte;
+  }
+  return in.ReadByte(timeout_ms);
+}
+
+int KeyDecoder::DecodeEscape(ByteReader& in) {
+  int byte = Read(in, kSequenceWaitMs);
+  if (byte < 0) return kEsc;
+  if (byte == '[') return DecodeCsi(in);
+  if (byte == 'O') return DecodeSs3(in);
+  if (byte < 32) {
+    // Esc, then a control key typed at once: both count.
+    pushed_back_ = byte;
+    return kEsc;
+  }
+  return kNone;  // Alt with a key
+}
+
+int KeyDecoder::DecodeCsi(ByteReader& in) {
+  CsiParameters parameters;
+  int number = -1;
+  bool unknown = false;
+  for (int i = 0; i < kMaxSequence; ++i) {
+    int byte = Read(in, kSequenceWaitMs);
+    if (byte < 0) return kNone;
+    if (i == 0 && byte == '[') {
+      Read(in, kSequenceWaitMs);  // function keys of the Linux console
+      return kNone;
+    }
+    if (byte >= '0' && byte <= '9') {
+      number = (number < 0 ? 0 : number) % 1000 * 10 + (byte - '0');
+    } else if (byte == ';') {
+      parameters.Add(number);
+      number = -1;
+    } else if (byte >= 0x20 && byte <= 0x3F) {
+      unknown = true;  // private markers and intermediates: not a key we know
+    } else if (byte >= 0x40 && byte <= 0x7E) {
+      parameters.Add(number);
+      return unknown ? kNone : MapCsi(byte, parameters);
+    } else {
+      pushed_back_ = byte;
+      return kNone;
+    }
+  }
+  return kNone;
+}
+
+int KeyDecoder::DecodeSs3(ByteReader& in) {
+  int modifier = 1;
+  for (int i = 0; i < kMaxSequence; ++i) {
+    int byte = Read(in, kSequenceWaitMs);
+    if (byte < 0) return kNone;
+    if (byte >= '0' && byte <= '9') {
+      modifier = byte - '0';
+      continue;
+    }
+    switch (byte) {
+      case 'M':
+        return kEnter;  // keypad Enter
+      case 'c':
+        return 6;  // Ctrl-right and Ctrl-left of another terminal family
+      case 'd':
+        return 2;
+      default:
+        return LetterKey(byte, WithCtrl(modifier));
+    }
+  }
+  return kNone;
+}
+
+int KeyDecoder::DecodeUtf8(ByteReader& in, int lead) {
+  int following = 0;
+  char32_t code_point = 0;
+  char32_t smallest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    following = 1, code_point = lead & 0x1F, smallest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    following = 2, code_point = lead & 0x0F, smallest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    following = 3, code_point = lead & 0x07, smallest = 0x10000;
+  } else {
+    return kNone;
+  }
+  for (int i = 0; i < following; ++i) {
+    int byte = Read(in, kSequenceWaitMs);
+    if (byte < 0) return kNone;
+    if ((byte & 0xC0) != 0x80) {
+      pushed_back_ = byte;
+      return kNone;
+    }
+    code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
+  }
+  bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  if (code_point < smallest || code_point > 0x10FFFF || surrogate) return kNone;
+  int code = Cp437FromCodePoint(code_point);
+  return code < 0 ? kNone : code;
+}
+
+}  // namespace brambler

@@ -1,0 +1,39 @@
+#include "platform/piped_keys.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace brambler {
+
+namespace {
+
+constexpr int kBreak = 3;
+constexpr int kLineFeed = 10;
+constexpr int kEnter = 13;
+
+}  // namespace
+
+int PipedKeys::NextKey() {
+  int byte = NextByte();
+  if (byte == kLineFeed && after_return_) byte = NextByte();
+  after_return_ = byte == kEnter;
+  if (byte < 0) return kBreak;
+  return byte == kLineFeed ? kEnter : byte;
+}
+
+int PipedKeys::NextByte() {
+  while (next_ == count_) {
+    if (ended_ || signals_.Caught() != 0) return -1;
+    ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      next_ = 0;
+      count_ = static_cast<int>(n);
+    } else if (n == 0 || errno != EINTR) {
+      ended_ = true;
+    }
+  }
+  return buffer_[static_cast<std::size_t>(next_++)];
+}
+
+}  // namespace brambler

@@ -1,0 +1,155 @@
+#include "platform/terminal_view.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+#include "platform/text_screen.h"
+
+namespace brambler {
+
+namespace {
+
+constexpr std::uint8_t kBlank = 32;
+constexpr int kTextRows = TextScreen::kTextRows;
+
+}  // namespace
+
+TerminalView::TerminalView(Terminal& terminal, int width)
+    : terminal_(terminal),
+      out_(terminal.OutputFd()),
+      width_(width),
+      window_(std::clamp(terminal.Rows(), 1, kTextRows)),
+      cells_(static_cast<std::size_t>(kTextRows * width), kBlank) {
+  // Autowrap off: the model wraps by itself, and a terminal narrower than
+  // the model then cuts rows short instead of scrambling them.
+  out_.Append("\x1b[H\x1b[2J\x1b[?7l\x1b[1;" + std::to_string(window_) + "r\x1b[H");
+  terminal_.SetResumeRow(1);
+}
+
+TerminalView::~TerminalView() { Flush(); }
+
+void TerminalView::Cleared() {
+  std::fill(cells_.begin(), cells_.end(), kBlank);
+  offset_ = 0;
+  out_.Append("\x1b[2J\x1b[H");
+  row_ = column_ = 1;
+  placed_ = true;
+  terminal_row_ = terminal_column_ = 1;
+}
+
+void TerminalView::Shown(int row, int column, std::uint8_t glyph) {
+  if (row < 1 || row > kTextRows || column < 1 || column > width_) return;
+  Cell(row, column) = glyph;
+  row_ = row;
+  column_ = column;
+  PlaceCursor();
+  AppendGlyph(glyph);
+  ++terminal_column_;
+  ++column_;
+}
+
+void TerminalView::NextRow(bool scrolled) {
+  if (scrolled) {
+    std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - width_, cells_.end(), kBlank);
+    row_ = kTextRows;
+    EnsureVisible(kTextRows);
+    if (!placed_ || terminal_row_ != window_) MoveTo(window_, 1);
+    // A line feed on the bottom row of the scroll region moves the region up.
+    out_.Append("\r\n");
+    terminal_column_ = 1;
+    column_ = 1;
+    return;
+  }
+  int terminal_row = row_ - offset_;
+  if (placed_ && terminal_row_ == terminal_row && terminal_row >= 1 && terminal_row < window_) {
+    out_.Append("\r\n");
+    ++terminal_row_;
+    terminal_column_ = 1;
+  }
+  row_ = std::min(row_ + 1, kTextRows);
+  column_ = 1;
+}
+
+void TerminalView::CursorMoved(int row, int column) {
+  row_ = std::clamp(row, 1, kTextRows);
+  column_ = std::clamp(column, 1, width_);
+}
+
+void TerminalView::Beeped() { out_.Append('\a'); }
+
+void TerminalView::Flush() {
+  PlaceCursor();
+  out_.Flush();
+  terminal_.SetResumeRow(std::max(LastWrittenRow() - offset_, 0) + 1);
+}
+
+void TerminalView::PlaceCursor() {
+  EnsureVisible(row_);
+  int terminal_row = row_ - offset_;
+  if (!placed_ || terminal_row_ != terminal_row || terminal_column_ != column_) {
+    MoveTo(terminal_row, column_);
+  }
+}
+
+void TerminalView::MoveTo(int terminal_row, int column) {
+  out_.Append("\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(column) + "H");
+  placed_ = true;
+  terminal_row_ = terminal_row;
+  terminal_column_ = column;
+}
+
+void TerminalView::EnsureVisible(int row) {
+  int below = row - offset_ - window_;
+  if (below > 0 && below < window_) {
+    MoveTo(window_, 1);
+    out_.Append(std::string(static_cast<std::size_t>(below), '\n'));
+    offset_ += below;
+    // Rows that come into view may have been written while above the window.
+    for (int r = offset_ + window_ - below + 1; r <= offset_ + window_; ++r) DrawRow(r);
+  } else if (below > 0) {
+    offset_ = row - window_;
+    Redraw();
+  } else if (row - offset_ < 1) {
+    offset_ = row - 1;
+    Redraw();
+  }
+}
+
+void TerminalView::Redraw() {
+  for (int r = offset_ + 1; r <= offset_ + window_; ++r) DrawRow(r);
+}
+
+void TerminalView::DrawRow(int row) {
+  MoveTo(row - offset_, 1);
+  out_.Append("\x1b[K");
+  int last = width_;
+  while (last > 0 && Cell(row, last) == kBlank) --last;
+  for (int c = 1; c <= last; ++c) AppendGlyph(Cell(row, c));
+  terminal_column_ += last;
+}
+
+void TerminalView::AppendGlyph(std::uint8_t glyph) {
+  if (glyph >= 32 && glyph < 127) {
+    out_.Append(static_cast<char>(glyph));
+    return;
+  }
+  std::string bytes;
+  AppendUtf8(bytes, Cp437Glyph(glyph));
+  out_.Append(bytes);
+}
+
+std::uint8_t& TerminalView::Cell(int row, int column) {
+  return cells_[static_cast<std::size_t>((row - 1) * width_ + column - 1)];
+}
+
+int TerminalView::LastWrittenRow() {
+  for (int r = kTextRows; r >= 1; --r) {
+    for (int c = 1; c <= width_; ++c) {
+      if (Cell(r, c) != kBlank) return r;
+    }
+  }
+  return 0;
+}
+
+}  // namespace brambler

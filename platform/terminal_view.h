@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/buffered_output.h"
+#include "platform/screen_view.h"
+#include "platform/terminal.h"
+
+namespace brambler {
+
+// Draws the text screen on a real terminal with VT sequences. Every byte of
+// the model is sent as its code page 437 symbol in UTF-8, never raw, so no
+// control sequence from an input file can reach the terminal. Rows 1 to 24
+// form the scroll region and row 25 stays blank. On a terminal with fewer
+// rows the whole terminal is a window onto the 24 rows that follows the
+// cursor.
+class TerminalView : public ScreenView {
+ public:
+  TerminalView(Terminal& terminal, int width);
+  ~TerminalView() override;
+
+  void Cleared() override;
+  void Shown(int row, int column, std::uint8_t glyph) override;
+  void NextRow(bool scrolled) override;
+  void CursorMoved(int row, int column) override;
+  void Beeped() override;
+  void Flush() override;
+
+ private:
+  void PlaceCursor();
+  void MoveTo(int terminal_row, int column);
+  void EnsureVisible(int row);
+  void Redraw();
+  void DrawRow(int row);
+  void AppendGlyph(std::uint8_t glyph);
+  std::uint8_t& Cell(int row, int column);
+  int LastWrittenRow();
+
+  Terminal& terminal_;
+  BufferedOutput out_;
+  int width_;
+  int window_;      // terminal rows that show the model
+  int offset_ = 0;  // model rows above the window
+  std::vector<std::uint8_t> cells_;
+  int row_ = 1;  // the model's cursor
+  int column_ = 1;
+  bool placed_ = true;  // whether the terminal's cursor is known
+  int terminal_row_ = 1;
+  int terminal_column_ = 1;
+};
+
+}  // namespace brambler

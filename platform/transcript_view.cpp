@@ -1,0 +1,28 @@
+#include "platform/transcript_view.h"
+
+namespace brambler {
+
+namespace {
+
+constexpr char kBell = 7;
+constexpr char kLineFeed = 10;
+constexpr char kFormFeed = 12;
+
+}  // namespace
+
+TranscriptView::~TranscriptView() { out_.Flush(); }
+
+void TranscriptView::Cleared() { out_.Append(kFormFeed); }
+
+void TranscriptView::Shown(int, int, std::uint8_t glyph) { out_.Append(static_cast<char>(glyph)); }
+
+void TranscriptView::NextRow(bool) { out_.Append(kLineFeed); }
+
+void TranscriptView::CursorMoved(int, int) {}
+
+void TranscriptView::Beeped() { out_.Append(kBell); }
+
+// A closed pipe is not the run's failure: the output is dropped quietly.
+void TranscriptView::Flush() { out_.Flush(); }
+
+}  // namespace brambler

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/buffered_output.h"
+#include "platform/screen_view.h"
+
+namespace brambler {
+
+// The screen as a plain byte stream, for a standard output that is not a
+// terminal: each shown character as its byte, LF per next row, a form feed
+// per clear, BEL per beep. Cursor moves are not shown.
+class TranscriptView : public ScreenView {
+ public:
+  explicit TranscriptView(int fd) : out_(fd) {}
+  ~TranscriptView() override;
+
+  void Cleared() override;
+  void Shown(int row, int column, std::uint8_t glyph) override;
+  void NextRow(bool scrolled) override;
+  void CursorMoved(int row, int column) override;
+  void Beeped() override;
+  void Flush() override;
+
+ private:
+  BufferedOutput out_;
+};
+
+}  // namespace brambler
