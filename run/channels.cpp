@@ -1,0 +1,190 @@
+#include "run/channels.h"
+
+#include <exception>
+#include <vector>
+
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr int kChannelOutOfRange = 1100;
+constexpr int kOpenBadName = 1101;
+constexpr int kOpenAlreadyOpen = 1102;
+constexpr int kOpenKeyboardForOutput = 1103;
+constexpr int kOpenSerialOptions = 1104;
+constexpr int kOpenAbsentDevice = 1105;
+constexpr int kOpenAbsentPrinterPort = 1106;
+constexpr int kOpenDeviceForInput = 1107;
+constexpr int kOpenCreate = 1108;
+constexpr int kOpenInputFile = 1109;
+constexpr int kRenameOldBad = 1110;
+constexpr int kRenameOldFind = 1111;
+constexpr int kRenameNewBad = 1112;
+constexpr int kRenameNewExists = 1113;
+constexpr int kRenameNewFind = 1114;
+constexpr int kRenameAcrossDrives = 1115;
+constexpr int kRename = 1116;
+constexpr int kOutputNotOpen = 1120;
+constexpr int kOutputOpenForInput = 1121;
+constexpr int kReaderNotOpen = 1122;
+constexpr int kReaderOpenForOutput = 1123;
+
+constexpr int kBadFileNumber = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kBadFileMode = 54;
+constexpr int kFileAlreadyOpen = 55;
+constexpr int kFileAlreadyExists = 58;
+constexpr int kBadFileName = 64;
+constexpr int kDeviceUnavailable = 68;
+constexpr std::size_t kSerialOptionsLimit = 64;
+
+void Raise(int code, int location) {
+  if (code != 0) throw RunError(code, location);
+}
+
+bool IsSerialOrCassette(DeviceName device) {
+  return device == DeviceName::kCom1 || device == DeviceName::kCom2 || device == DeviceName::kCas1;
+}
+
+// The system has no serial or cassette device, whatever the mode.
+void RefuseAbsentDevice(const ChannelName& name) {
+  if (!IsSerialOrCassette(name.device)) return;
+  if (name.device != DeviceName::kCas1 && name.after_colon > kSerialOptionsLimit) {
+    Raise(kBadFileName, kOpenSerialOptions);
+  }
+  Raise(kDeviceUnavailable, kOpenAbsentDevice);
+}
+
+}  // namespace
+
+ChannelTable::ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console)
+    : files_(files), printers_(printers), console_(console) {}
+
+void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode) {
+  if (channel < 1 || channel > kHighestChannel) Raise(kBadFileNumber, kChannelOutOfRange);
+  const ChannelName name = ReadChannelName(text);
+  if (name.kind == ChannelName::Kind::kBad) Raise(kBadFileNumber, kOpenBadName);
+  if (IsOpen(channel)) Raise(kFileAlreadyOpen, kOpenAlreadyOpen);
+  Channel opened = mode == ChannelMode::kOutput ? OpenForOutput(name) : OpenForInput(name);
+  open_.emplace(channel, std::move(opened));
+}
+
+ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name) {
+  Channel opened;
+  opened.mode = ChannelMode::kOutput;
+  if (name.kind == ChannelName::Kind::kDisk) {
+    std::unique_ptr<OutputFile> file;
+    Raise(files_.Create(name.drive, name.HostName(), &file), kOpenCreate);
+    opened.disk = std::make_unique<DiskTarget>(std::move(file));
+    opened.target = opened.disk.get();
+    return opened;
+  }
+  RefuseAbsentDevice(name);
+  switch (name.device) {
+    case DeviceName::kKybd:
+      Raise(kBadFileMode, kOpenKeyboardForOutput);
+      break;
+    case DeviceName::kScrn:
+      opened.target = &console_;
+      break;
+    case DeviceName::kLpt1:
+      opened.target = &Printer(1);
+      break;
+    case DeviceName::kLpt2:
+      opened.target = &Printer(2);
+      break;
+    default:
+      opened.target = &Printer(3);
+      break;
+  }
+  return opened;
+}
+
+ChannelTable::Channel ChannelTable::OpenForInput(const ChannelName& name) {
+  if (name.kind == ChannelName::Kind::kDevice) {
+    RefuseAbsentDevice(name);
+    Raise(kBadFileMode, kOpenDeviceForInput);
+  }
+  Channel opened;
+  opened.mode = ChannelMode::kInput;
+  Raise(files_.OpenInput(name.drive, name.HostName(), &opened.file), kOpenInputFile);
+  opened.reader = std::make_unique<SourceReader>(*opened.file);
+  return opened;
+}
+
+PrintTarget& ChannelTable::Printer(int port) {
+  std::unique_ptr<PrinterTarget>& target = printer_targets_[port - 1];
+  if (!target) {
+    PrinterPort* found = printers_.Port(port);
+    if (found == nullptr) Raise(kDeviceUnavailable, kOpenAbsentPrinterPort);
+    target = std::make_unique<PrinterTarget>(*found);
+  }
+  return *target;
+}
+
+void ChannelTable::CloseChannel(int channel) {
+  const auto found = open_.find(channel);
+  if (found == open_.end()) return;
+  Channel closing = std::move(found->second);
+  open_.erase(found);
+  if (closing.disk) closing.disk->Close();
+}
+
+// Every channel is closed even when one of them fails; the first failure is
+// raised afterwards.
+void ChannelTable::CloseAll() {
+  std::vector<int> channels;
+  for (const auto& [channel, unused] : open_) channels.push_back(channel);
+  std::exception_ptr failure;
+  for (const int channel : channels) {
+    try {
+      CloseChannel(channel);
+    } catch (const RunError&) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_text) {
+  const ChannelName old_name = ReadChannelName(old_text);
+  if (old_name.kind != ChannelName::Kind::kDisk) Raise(kBadFileName, kRenameOldBad);
+  Raise(files_.Find(old_name.drive, old_name.HostName(), nullptr), kRenameOldFind);
+  const ChannelName new_name = ReadChannelName(new_text);
+  if (new_name.kind != ChannelName::Kind::kDisk) Raise(kBadFileName, kRenameNewBad);
+  const int found = files_.Find(new_name.drive, new_name.HostName(), nullptr);
+  if (found == 0) Raise(kFileAlreadyExists, kRenameNewExists);
+  if (found != kFileNotFound) Raise(found, kRenameNewFind);
+  if (new_name.drive != old_name.drive) Raise(kBadFileName, kRenameAcrossDrives);
+  Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()), kRename);
+}
+
+bool ChannelTable::IsSameFile(std::string_view name_a, std::string_view name_b) {
+  const ChannelName a = ReadChannelName(name_a);
+  const ChannelName b = ReadChannelName(name_b);
+  if (a.kind != ChannelName::Kind::kDisk || b.kind != ChannelName::Kind::kDisk) return false;
+  FileIdentity identity_a, identity_b;
+  return files_.Find(a.drive, a.HostName(), &identity_a) == 0 &&
+         files_.Find(b.drive, b.HostName(), &identity_b) == 0 && identity_a == identity_b;
+}
+
+ChannelTable::Channel& ChannelTable::Find(int channel, int location) {
+  const auto found = open_.find(channel);
+  if (found == open_.end()) Raise(kBadFileNumber, location);
+  return found->second;
+}
+
+PrintTarget& ChannelTable::Output(int channel) {
+  Channel& open = Find(channel, kOutputNotOpen);
+  if (open.mode != ChannelMode::kOutput) Raise(kBadFileMode, kOutputOpenForInput);
+  return *open.target;
+}
+
+SourceReader& ChannelTable::Reader(int channel) {
+  Channel& open = Find(channel, kReaderNotOpen);
+  if (open.mode != ChannelMode::kInput) Raise(kBadFileMode, kReaderOpenForOutput);
+  return *open.reader;
+}
+
+}  // namespace brambler

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "platform/byte_files.h"
+#include "platform/file_system.h"
+#include "platform/printer_port.h"
+#include "report/disk_target.h"
+#include "report/print_target.h"
+#include "report/printer_target.h"
+#include "run/channel_name.h"
+#include "source/source_reader.h"
+
+namespace brambler {
+
+enum class ChannelMode { kInput, kOutput };
+
+// The numbered channels of the run, each open on a disk file or a device, and
+// the renaming that serves as the test that a file exists. Failures are
+// raised as RunError with the system's codes.
+class ChannelTable {
+ public:
+  static constexpr int kHighestChannel = 15;
+
+  // console is the target that "SCRN:" gives; printer positions are kept per
+  // port for as long as the table lives.
+  ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console);
+
+  void OpenChannel(int channel, std::string_view name, ChannelMode mode);
+  // A disk file open for output receives its end-of-file mark; a channel that
+  // is not open is left alone.
+  void CloseChannel(int channel);
+  void CloseAll();
+  void RenameFile(std::string_view old_name, std::string_view new_name);
+  // Whether both are disk names of existing files that are one file.
+  bool IsSameFile(std::string_view name_a, std::string_view name_b);
+
+  bool IsOpen(int channel) const { return open_.contains(channel); }
+  PrintTarget& Output(int channel);
+  SourceReader& Reader(int channel);
+
+ private:
+  struct Channel {
+    ChannelMode mode = ChannelMode::kOutput;
+    PrintTarget* target = nullptr;
+    std::unique_ptr<DiskTarget> disk;
+    std::unique_ptr<InputFile> file;
+    std::unique_ptr<SourceReader> reader;
+  };
+
+  Channel OpenForOutput(const ChannelName& name);
+  Channel OpenForInput(const ChannelName& name);
+  PrintTarget& Printer(int port);
+  Channel& Find(int channel, int location);
+
+  FileSystem& files_;
+  PrinterPorts& printers_;
+  PrintTarget& console_;
+  std::array<std::unique_ptr<PrinterTarget>, 3> printer_targets_;
+  std::map<int, Channel> open_;
+};
+
+}  // namespace brambler

@@ -1,0 +1,232 @@
+#include "run/channels.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake_file_system.h"
+#include "platform/fake_printer_port.h"
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr int kSource = 1;
+constexpr int kOutput = 3;
+
+class RecordingTarget : public PrintTarget {
+ public:
+  void WriteChar(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
+  int CurrentColumn() const override { return 1; }
+  int LineWidth() const override { return 80; }
+  void EndLine() override { bytes += '\n'; }
+  std::string bytes;
+};
+
+// A machine with printer ports 1 and 2 only.
+class TwoPorts : public PrinterPorts {
+ public:
+  PrinterPort* Port(int number) override {
+    if (number == 1) return &first;
+    if (number == 2) return &second;
+    return nullptr;
+  }
+  FakePrinterPort first, second;
+};
+
+int CodeOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunError& error) {
+    return error.Code();
+  }
+  return 0;
+}
+
+class ChannelTableTest : public ::testing::Test {
+ protected:
+  int Open(int channel, const std::string& name, ChannelMode mode) {
+    return CodeOf([&] { channels_.OpenChannel(channel, name, mode); });
+  }
+  int Rename(const std::string& old_name, const std::string& new_name) {
+    return CodeOf([&] { channels_.RenameFile(old_name, new_name); });
+  }
+
+  FakeFileSystem files_;
+  TwoPorts ports_;
+  RecordingTarget console_;
+  ChannelTable channels_{files_, ports_, console_};
+};
+
+struct OpenCase {
+  std::string name;
+  int code;
+};
+
+TEST_F(ChannelTableTest, OpeningForOutputRaisesTheCodesOfItsTable) {
+  const OpenCase cases[] = {
+      {"KYBD:", 54},
+      {"kybd:", 54},
+      {"COM1:", 68},
+      {"com2:9600,N,8,1", 68},
+      {"COM1:" + std::string(64, 'x'), 68},
+      {"COM2:" + std::string(65, 'x'), 64},
+      {"CAS1:", 68},
+      {"CAS1:" + std::string(65, 'x'), 68},
+      {"LPT3:", 68},
+      {".X", 52},
+      {"", 52},
+      {":X", 52},
+      {"Z:OUT", 52},
+      {"AB:OUT", 52},
+      {"A.B.C", 52},
+      {"ABCDEFGHI.LST", 52},
+      {"B:OUT.LST", 71},
+  };
+  for (const OpenCase& c : cases) {
+    EXPECT_EQ(Open(kOutput, c.name, ChannelMode::kOutput), c.code) << c.name;
+    EXPECT_FALSE(channels_.IsOpen(kOutput)) << c.name;
+  }
+  EXPECT_TRUE(files_.Created().empty());
+}
+
+TEST_F(ChannelTableTest, DiskFaultsOfTheOpeningAreRaised) {
+  for (const int code : {61, 67, 70, 71, 72}) {
+    files_.FailOpenings(code);
+    EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), code);
+    EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), code);
+  }
+  files_.FailOpenings(0);
+  files_.AddFile(0, "PROG.LST", "10 A\r\n");
+  files_.FailData(72);
+  EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 72);
+  EXPECT_FALSE(channels_.IsOpen(kSource));
+}
+
+TEST_F(ChannelTableTest, OpeningForInputNeedsAnExistingDiskFile) {
+  const OpenCase cases[] = {
+      {"NONE.LST", 53}, {"B:PROG.LST", 71}, {"SCRN:", 54}, {"LPT1:", 54},
+      {"KYBD:", 54},    {"COM1:", 68},      {".LST", 52},  {"LPT1:.LST", 54},
+  };
+  for (const OpenCase& c : cases) {
+    EXPECT_EQ(Open(kSource, c.name, ChannelMode::kInput), c.code) << c.name;
+  }
+  files_.AddFile(0, "PROG.LST", "10 A\r\n20 B\r\n\x1A");
+  ASSERT_EQ(Open(kSource, "prog.lst", ChannelMode::kInput), 0);
+  SourceReader& reader = channels_.Reader(kSource);
+  EXPECT_EQ(reader.ReadSourceLine(), "10 A");
+  EXPECT_EQ(reader.ReadSourceLine(), "20 B");
+  EXPECT_TRUE(reader.EndOfInput());
+}
+
+TEST_F(ChannelTableTest, AnOpenChannelIsRefusedAfterTheNameIsRead) {
+  ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
+  EXPECT_EQ(Open(kOutput, "LPT1:", ChannelMode::kOutput), 55);
+  EXPECT_EQ(Open(kOutput, ".BAD", ChannelMode::kOutput), 52);
+  EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), 55);
+  EXPECT_TRUE(files_.Created().empty());
+  EXPECT_EQ(Open(0, "SCRN:", ChannelMode::kOutput), 52);
+  EXPECT_EQ(Open(ChannelTable::kHighestChannel + 1, "SCRN:", ChannelMode::kOutput), 52);
+}
+
+TEST_F(ChannelTableTest, DevicesGiveTheirTargets) {
+  ASSERT_EQ(Open(kOutput, "scrn:", ChannelMode::kOutput), 0);
+  EXPECT_EQ(&channels_.Output(kOutput), &console_);
+  channels_.CloseChannel(kOutput);
+
+  ASSERT_EQ(Open(kOutput, "lpt2:", ChannelMode::kOutput), 0);
+  PrintTarget& printer = channels_.Output(kOutput);
+  printer.WriteChars("AB");
+  EXPECT_EQ(ports_.second.Sent(), "AB");
+  channels_.CloseChannel(kOutput);
+  EXPECT_EQ(ports_.second.Sent(), "AB");
+
+  ASSERT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 0);
+  EXPECT_EQ(&channels_.Output(kOutput), &printer);
+  EXPECT_EQ(channels_.Output(kOutput).CurrentColumn(), 3);
+}
+
+TEST_F(ChannelTableTest, ADiskDestinationReplacesTheFileOfThatName) {
+  files_.AddFile(0, "out.lst", "old contents");
+  ASSERT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), 0);
+  EXPECT_EQ(files_.Removed(), std::vector<std::string>{"out.lst"});
+  EXPECT_EQ(files_.Created(), std::vector<std::string>{"OUT.LST"});
+  channels_.Output(kOutput).WriteChars("hi");
+  channels_.CloseChannel(kOutput);
+  EXPECT_FALSE(channels_.IsOpen(kOutput));
+  std::string expected = "hi\x1A";
+  expected.resize(128, '\0');
+  EXPECT_EQ(files_.Contents(0, "OUT.LST"), expected);
+  EXPECT_EQ(files_.Names(0), std::vector<std::string>{"OUT.LST"});
+}
+
+TEST_F(ChannelTableTest, OutputAndReaderCheckTheChannelAndItsMode) {
+  files_.AddFile(0, "PROG.LST", "10 A\r\n");
+  EXPECT_EQ(CodeOf([&] { channels_.Output(kOutput); }), 52);
+  EXPECT_EQ(CodeOf([&] { channels_.Reader(kSource); }), 52);
+  ASSERT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
+  ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
+  EXPECT_EQ(CodeOf([&] { channels_.Output(kSource); }), 54);
+  EXPECT_EQ(CodeOf([&] { channels_.Reader(kOutput); }), 54);
+  channels_.CloseChannel(kSource);
+  channels_.CloseChannel(kSource);
+  EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
+}
+
+TEST_F(ChannelTableTest, CloseAllClosesEveryChannelAndRaisesTheFirstFailure) {
+  files_.AddFile(0, "PROG.LST", "10 A\r\n");
+  ASSERT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
+  ASSERT_EQ(Open(2, "ONE.LST", ChannelMode::kOutput), 0);
+  ASSERT_EQ(Open(kOutput, "TWO.LST", ChannelMode::kOutput), 0);
+  files_.FailData(61);
+  EXPECT_EQ(CodeOf([&] { channels_.CloseAll(); }), 61);
+  for (const int channel : {kSource, 2, kOutput}) EXPECT_FALSE(channels_.IsOpen(channel));
+  EXPECT_EQ(CodeOf([&] { channels_.CloseAll(); }), 0);
+}
+
+TEST_F(ChannelTableTest, RenameFileMakesItsTestsInOrder) {
+  files_.AddFile(0, "PROG.LST", "");
+  files_.AddDrive('B');
+  struct Case {
+    const char* old_name;
+    const char* new_name;
+    int code;
+  };
+  const Case cases[] = {
+      {"PROG.LST", "PROG.LST", 58},     {"prog.lst", "prog.lst", 58},
+      {"NONE.LST", "NONE.LST", 53},     {"B:PROG.LST", "B:PROG.LST", 53},
+      {"C:PROG.LST", "C:PROG.LST", 71}, {".X", ".X", 64},
+      {"SCRN:", "SCRN:", 64},           {"SCRN:.LST", "SCRN:.LST", 64},
+      {"B:.LST", "B:.LST", 64},         {"ABCDEFGHI.LST", "NONE.LST", 64},
+      {"NONE.LST", ".X", 53},           {"PROG.LST", ".X", 64},
+      {"PROG.LST", "LPT1:", 64},        {"PROG.LST", "C:NEW.LST", 71},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Rename(c.old_name, c.new_name), c.code) << c.old_name << " " << c.new_name;
+  }
+  EXPECT_EQ(files_.Names(0), std::vector<std::string>{"PROG.LST"});
+  for (const int code : {70, 71, 72}) {
+    files_.FailOpenings(code);
+    EXPECT_EQ(Rename("PROG.LST", "PROG.LST"), code);
+  }
+}
+
+TEST_F(ChannelTableTest, RenameFileGivesANewName) {
+  files_.AddFile(0, "OLD.LST", "x");
+  EXPECT_EQ(Rename("old.lst", "NEW.LST"), 0);
+  EXPECT_EQ(files_.Names(0), std::vector<std::string>{"NEW.LST"});
+}
+
+TEST_F(ChannelTableTest, IsSameFileComparesExistingDiskFiles) {
+  files_.AddFile(0, "PROG.LST", "a");
+  files_.AddFile(0, "OTHER.LST", "b");
+  EXPECT_TRUE(channels_.IsSameFile("PROG.LST", "prog.lst"));
+  EXPECT_FALSE(channels_.IsSameFile("PROG.LST", "OTHER.LST"));
+  EXPECT_FALSE(channels_.IsSameFile("PROG.LST", "NONE.LST"));
+  EXPECT_FALSE(channels_.IsSameFile("NONE.LST", "NONE.LST"));
+  EXPECT_FALSE(channels_.IsSameFile("SCRN:", "SCRN:"));
+  EXPECT_FALSE(channels_.IsSameFile("PROG.LST", ".X"));
+}
+
+}  // namespace
+}  // namespace brambler
