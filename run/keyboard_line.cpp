@@ -1,6 +1,7 @@
 #include "run/keyboard_line.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "run/break_request.h"
 
@@ -20,35 +21,17 @@ constexpr int kLeft = 29;
 constexpr int kDelete = 127;
 constexpr int kTabColumns = 8;
 
+bool IsOneOf(int key, std::initializer_list<int> keys) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
 bool OnlyBeeps(int key) {
-  switch (key) {
-    case 2:
-    case 6:
-    case 10:
-    case 11:
-    case 12:
-    case 30:
-    case 31:
-    case KeySource::kNoCharacter:
-      return true;
-    default:
-      return key < 0 || key > KeySource::kNoCharacter;
-  }
+  return IsOneOf(key, {2, 6, 10, 11, 12, 30, 31, KeySource::kNoCharacter}) || key < 0 ||
+         key > KeySource::kNoCharacter;
 }
 
 bool EndsInsert(int key) {
-  switch (key) {
-    case kEnter:
-    case kLeft:
-    case kRight:
-    case kEnd:
-    case kCut:
-    case kEscape:
-    case kBreak:
-      return true;
-    default:
-      return false;
-  }
+  return IsOneOf(key, {kEnter, kLeft, kRight, kEnd, kCut, kEscape, kBreak});
 }
 
 // The terminal is raw only while a line is read, also when a break ends it.
