@@ -5,25 +5,12 @@
 #include <cmath>
 #include <string>
 
+#include "platform/fake_key_source.h"
 #include "platform/fake_screen_view.h"
 #include "run/break_request.h"
 
 namespace brambler {
 namespace {
-
-// Typed answers, each ended by Enter; then 3, as at the end of piped input.
-class TypedAnswers : public KeySource {
- public:
-  explicit TypedAnswers(const std::string& answers) : keys_(answers) {}
-  int NextKey() override {
-    return next_ < keys_.size() ? static_cast<unsigned char>(keys_[next_++]) : 3;
-  }
-  bool Live() const override { return false; }
-
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-};
 
 struct Asked {
   float value;
@@ -37,7 +24,7 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 Asked Ask(const std::string& answers) {
   FakeScreenView view;
   TextScreen screen(80, view);
-  TypedAnswers keys(answers);
+  FakeKeySource keys(std::string_view(answers), false);
   KeyboardLine keyboard(screen, keys);
   Asked asked;
   asked.value = InputConsoleNumber(screen, keyboard, "CHOICE");

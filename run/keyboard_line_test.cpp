@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
+#include "platform/fake_key_source.h"
 #include "platform/fake_screen_view.h"
 #include "run/break_request.h"
 
@@ -13,28 +13,6 @@ namespace brambler {
 namespace {
 
 constexpr int kNone = KeySource::kNoCharacter;
-
-// Keys from a script; when it runs out, 3, as at the end of piped input.
-class ScriptedKeys : public KeySource {
- public:
-  ScriptedKeys(std::vector<int> keys, bool live) : keys_(keys.begin(), keys.end()), live_(live) {}
-  int NextKey() override {
-    if (keys_.empty()) return 3;
-    const int key = keys_.front();
-    keys_.pop_front();
-    ++taken;
-    return key;
-  }
-  bool Live() const override { return live_; }
-  void BeginLine() override { ++begun; }
-  void EndLine() override { ++ended; }
-
-  int taken = 0, begun = 0, ended = 0;
-
- private:
-  std::deque<int> keys_;
-  bool live_;
-};
 
 std::vector<int> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -48,7 +26,7 @@ std::vector<int> Keys(std::initializer_list<std::vector<int>> parts) {
 class KeyboardLineTest : public ::testing::Test {
  protected:
   std::string Read(std::vector<int> keys, bool live = true, std::string_view prompt = "") {
-    keys_ = std::make_unique<ScriptedKeys>(std::move(keys), live);
+    keys_ = std::make_unique<FakeKeySource>(std::move(keys), live);
     KeyboardLine line(screen_, *keys_);
     return line.ReadConsoleLine(prompt);
   }
@@ -65,7 +43,7 @@ class KeyboardLineTest : public ::testing::Test {
 
   FakeScreenView view_;
   TextScreen screen_{80, view_};
-  std::unique_ptr<ScriptedKeys> keys_;
+  std::unique_ptr<FakeKeySource> keys_;
 };
 
 struct EditCase {
@@ -115,9 +93,9 @@ TEST_F(KeyboardLineTest, WritesThePromptAndEndsOnTheNextRow) {
   EXPECT_EQ(RowText(1, 1, 9), "NAME? ab ");
   EXPECT_EQ(screen_.Row(), 2);
   EXPECT_EQ(screen_.Column(), 1);
-  EXPECT_EQ(view_.flushes, keys_->taken);
-  EXPECT_EQ(keys_->begun, 1);
-  EXPECT_EQ(keys_->ended, 1);
+  EXPECT_EQ(view_.flushes, static_cast<int>(keys_->KeysRead()));
+  EXPECT_EQ(keys_->lines_begun, 1);
+  EXPECT_EQ(keys_->lines_ended, 1);
 }
 
 TEST_F(KeyboardLineTest, TabCountsTheScreenColumnAfterThePrompt) {
@@ -180,7 +158,7 @@ TEST_F(KeyboardLineTest, BreakShowsItselfAtTheCursorAndThrows) {
     EXPECT_EQ(RowText(1, 1, 10), "ab*Break* ") << live;
     EXPECT_EQ(screen_.Row(), 2);
     EXPECT_EQ(screen_.Column(), 1);
-    EXPECT_EQ(keys_->ended, 1);
+    EXPECT_EQ(keys_->lines_ended, 1);
   }
 }
 
