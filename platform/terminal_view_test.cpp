@@ -1,0 +1,254 @@
+#include "platform/terminal_view.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+#include "platform/test_pty.h"
+#include "platform/text_screen.h"
+
+namespace brambler {
+namespace {
+
+// Plays terminal output back onto a grid, understanding just the sequences a
+// VT terminal would act on here; any other control byte is counted as one
+// that should never have been sent.
+class VtGrid {
+ public:
+  VtGrid(int rows, int columns)
+      : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns), U' ') {
+    bottom_ = rows;
+  }
+
+  void Play(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !std::isalpha(static_cast<unsigned char>(bytes[end]))) ++end;
+        Csi(bytes.substr(i + 2, end - i - 2), end < bytes.size() ? bytes[end] : '?');
+        i = end;
+      } else if (byte == '\r') {
+        column_ = 1;
+      } else if (byte == '\n') {
+        LineFeed();
+      } else if (byte == '\a') {
+        ++bells;
+      } else if (byte < 32 || byte == 127) {
+        ++raw_controls;
+      } else {
+        i += Glyph(bytes, i) - 1;
+      }
+    }
+  }
+
+  char32_t At(int row, int column) const {
+    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+  }
+
+  int row_ = 1;
+  int column_ = 1;
+  int bells = 0;
+  int raw_controls = 0;
+  int bad_utf8 = 0;
+
+ private:
+  void Csi(const std::string& parameters, char final_byte) {
+    int a = 0, b = 0;
+    bool private_mode = !parameters.empty() && parameters[0] == '?';
+    std::sscanf(parameters.c_str() + (private_mode ? 1 : 0), "%d;%d", &a, &b);
+    if (private_mode) return;
+    if (final_byte == 'H') {
+      row_ = a > 0 ? a : 1;
+      column_ = b > 0 ? b : 1;
+    } else if (final_byte == 'J' && a == 2) {
+      std::fill(cells_.begin(), cells_.end(), U' ');
+    } else if (final_byte == 'K') {
+      for (int c = column_; c <= columns_; ++c) Cell(row_, c) = U' ';
+    } else if (final_byte == 'r') {
+      top_ = a > 0 ? a : 1;
+      bottom_ = b > 0 ? b : rows_;
+      row_ = column_ = 1;
+    } else {
+      ++raw_controls;
+    }
+  }
+
+  void LineFeed() {
+    if (row_ != bottom_) {
+      row_ = std::min(row_ + 1, rows_);
+      return;
+    }
+    for (int r = top_; r < bottom_; ++r) {
+      for (int c = 1; c <= columns_; ++c) Cell(r, c) = At(r + 1, c);
+    }
+    for (int c = 1; c <= columns_; ++c) Cell(bottom_, c) = U' ';
+  }
+
+  std::size_t Glyph(const std::string& bytes, std::size_t i) {
+    auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(i + k < bytes.size() ? bytes[i + k] : 0);
+      if ((next & 0xC0) != 0x80) ++bad_utf8;
+      code = (code << 6) | (next & 0x3F);
+    }
+    Cell(row_, column_) = code;
+    if (column_ < columns_) ++column_;  // autowrap is off
+    return length;
+  }
+
+  char32_t& Cell(int row, int column) {
+    return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
+  }
+
+  int rows_;
+  int columns_;
+  std::vector<char32_t> cells_;
+  int top_ = 1;
+  int bottom_;
+};
+
+std::string ReadAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  off_t offset = 0;
+  while ((n = ::pread(fd, buffer, sizeof buffer, offset)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return out;
+}
+
+void Write(TextScreen& screen, std::string_view bytes) {
+  for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
+}
+
+// The model's rows first_row.. shown on the grid from grid row 1 on.
+void ExpectGridShows(const VtGrid& grid, const TextScreen& screen, int first_row, int rows) {
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 1; c <= screen.Width(); ++c) {
+      ASSERT_EQ(grid.At(r + 1, c), Cp437Glyph(screen.CellAt(first_row + r, c)))
+          << "model row " << first_row + r << ", column " << c;
+    }
+  }
+}
+
+// A terminal view writing to a file, as on a 25-row terminal.
+class TerminalViewTest : public testing::Test {
+ protected:
+  TerminalViewTest() : file_(std::tmpfile()), terminal_(0, fileno(file_)) {}
+  ~TerminalViewTest() override { std::fclose(file_); }
+
+  std::string Output() { return ReadAll(fileno(file_)); }
+
+  std::FILE* file_;
+  Terminal terminal_;
+};
+
+TEST_F(TerminalViewTest, EveryByteReachesTheTerminalAsItsGlyphNeverRaw) {
+  TerminalView view(terminal_, 80);
+  TextScreen screen(80, view);
+  for (int byte = 0; byte < 256; ++byte) screen.Put(static_cast<std::uint8_t>(byte));
+  screen.Flush();
+  VtGrid grid(25, 80);
+  grid.Play(Output());
+  EXPECT_EQ(grid.raw_controls, 0);
+  EXPECT_EQ(grid.bad_utf8, 0);
+  ExpectGridShows(grid, screen, 1, 25);
+  EXPECT_EQ(grid.At(1, 28), U'←');
+  EXPECT_EQ(grid.At(3, 200 - 160 + 1), U'╚');
+}
+
+TEST_F(TerminalViewTest, AnEscapeSequenceFromAFileIsShownNotObeyed) {
+  TerminalView view(terminal_, 80);
+  TextScreen screen(80, view);
+  Write(screen, "KEEP\r");
+  Write(screen, "\x1b[2J\x1b]0;title\x07\x1b[31m");
+  screen.Flush();
+  std::string out = Output();
+  EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[31m"), std::string::npos);
+  VtGrid grid(25, 80);
+  grid.Play(out);
+  EXPECT_EQ(grid.raw_controls, 0);
+  EXPECT_EQ(grid.bells, 1);  // byte 7 is the screen's beep
+  ExpectGridShows(grid, screen, 1, 24);
+  EXPECT_EQ(grid.At(1, 1), U'K');
+  EXPECT_EQ(grid.At(2, 1), U'←');
+}
+
+TEST_F(TerminalViewTest, ScrollingKeepsRowTwentyFiveBlank) {
+  TerminalView view(terminal_, 80);
+  TextScreen screen(80, view);
+  for (int i = 1; i <= 40; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+  Write(screen, std::string(80, '#'));  // wraps on row 24 and scrolls once more
+  screen.Flush();
+  VtGrid grid(25, 80);
+  grid.Play(Output());
+  ExpectGridShows(grid, screen, 1, 25);
+  EXPECT_EQ(grid.row_, 24);
+  EXPECT_EQ(grid.column_, 1);
+}
+
+TEST_F(TerminalViewTest, ClearAndCursorMovesFollowTheModel) {
+  TerminalView view(terminal_, 40);
+  TextScreen screen(40, view);
+  Write(screen, "OLD TEXT\rMORE");
+  screen.WriteByte(12);
+  Write(screen,
+        "AB\x1d\x1d"
+        "C\x1c"
+        "D");
+  screen.SetCursor(10, 5);
+  screen.Flush();
+  VtGrid grid(25, 80);
+  grid.Play(Output());
+  ExpectGridShows(grid, screen, 1, 24);
+  EXPECT_EQ(grid.row_, 10);
+  EXPECT_EQ(grid.column_, 5);
+}
+
+TEST_F(TerminalViewTest, OutputWaitsForFlushUntilItGrowsLarge) {
+  TerminalView view(terminal_, 80);
+  TextScreen screen(80, view);
+  Write(screen, "PROMPT");
+  EXPECT_EQ(Output(), "");
+  screen.Flush();
+  EXPECT_NE(Output().find("PROMPT"), std::string::npos);
+  for (int i = 0; i < 400; ++i) Write(screen, std::string(79, 'x') + "\r");
+  EXPECT_GE(Output().size(), BufferedOutput::kFlushThreshold);
+}
+
+TEST(TerminalViewShortTest, AShortTerminalIsAWindowThatFollowsTheCursor) {
+  TestPty pty(10, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  VtGrid grid(10, 80);
+  for (int i = 1; i <= 15; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+  screen.Flush();
+  grid.Play(pty.Drain());
+  ExpectGridShows(grid, screen, 7, 10);  // rows 7 to 16, the cursor's row at the bottom
+  screen.SetCursor(2, 3);
+  screen.Put('*');
+  screen.Flush();
+  grid.Play(pty.Drain());
+  ExpectGridShows(grid, screen, 2, 10);
+  for (int i = 1; i <= 30; ++i) Write(screen, "MORE " + std::to_string(i) + "\r");
+  screen.Flush();
+  grid.Play(pty.Drain());
+  ExpectGridShows(grid, screen, 15, 10);
+  EXPECT_EQ(grid.raw_controls, 0);
+}
+
+}  // namespace
+}  // namespace brambler

@@ -1,0 +1,171 @@
+#include "platform/text_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fake_screen_view.h"
+
+namespace brambler {
+namespace {
+
+using Kind = FakeScreenView::Kind;
+
+std::string RowText(const TextScreen& screen, int row) {
+  std::string text;
+  for (int c = 1; c <= screen.Width(); ++c)
+    text.push_back(static_cast<char>(screen.CellAt(row, c)));
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void Write(TextScreen& screen, std::string_view bytes) {
+  for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
+}
+
+TEST(TextScreenTest, WrapsAfterTheLastColumn) {
+  FakeScreenView view;
+  TextScreen screen(40, view);
+  Write(screen, std::string(40, 'a') + "b");
+  EXPECT_EQ(screen.Row(), 2);
+  EXPECT_EQ(screen.Column(), 2);
+  EXPECT_EQ(RowText(screen, 1), std::string(40, 'a'));
+  EXPECT_EQ(RowText(screen, 2), "b");
+  EXPECT_EQ(view.transcript, std::string(40, 'a') + "\nb");
+}
+
+TEST(TextScreenTest, ScrollsRowsOneToTwentyFourAndLeavesRowTwentyFiveAlone) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  for (int i = 1; i <= 26; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+  EXPECT_EQ(screen.Row(), 24);
+  EXPECT_EQ(screen.ScrollCount(), 3);
+  EXPECT_EQ(view.scrolls, 3);
+  EXPECT_EQ(RowText(screen, 1), "LINE 4");
+  EXPECT_EQ(RowText(screen, 23), "LINE 26");
+  EXPECT_EQ(RowText(screen, 24), "");
+  EXPECT_EQ(RowText(screen, 25), "");
+  for (const auto& event : view.events) {
+    if (event.kind == Kind::kShown) {
+      EXPECT_LT(event.row, 25);
+    }
+  }
+}
+
+TEST(TextScreenTest, AGlyphInTheLastCellOfRowTwentyFourScrolls) {
+  FakeScreenView view;
+  TextScreen screen(40, view);
+  screen.SetCursor(24, 40);
+  screen.Put('z');
+  EXPECT_EQ(screen.ScrollCount(), 1);
+  EXPECT_EQ(RowText(screen, 23), std::string(39, ' ') + "z");
+  EXPECT_EQ(screen.Row(), 24);
+  EXPECT_EQ(screen.Column(), 1);
+}
+
+TEST(TextScreenTest, FormFeedClearsAndHomes) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  Write(screen, "abc\rdef");
+  screen.WriteByte(12);
+  EXPECT_EQ(RowText(screen, 1), "");
+  EXPECT_EQ(RowText(screen, 2), "");
+  EXPECT_EQ(screen.Row(), 1);
+  EXPECT_EQ(screen.Column(), 1);
+  EXPECT_EQ(view.events.back().kind, Kind::kCleared);
+}
+
+TEST(TextScreenTest, BellBeepsAndShowsNothing) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  screen.WriteByte(7);
+  EXPECT_EQ(view.transcript, "\a");
+  EXPECT_EQ(screen.Column(), 1);
+}
+
+TEST(TextScreenTest, LineFeedAndReturnBothGoToTheNextRow) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  Write(screen, "ab\ncd\re");
+  EXPECT_EQ(RowText(screen, 1), "ab");
+  EXPECT_EQ(RowText(screen, 2), "cd");
+  EXPECT_EQ(RowText(screen, 3), "e");
+}
+
+TEST(TextScreenTest, OtherControlBytesAreShownAsGlyphs) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  const std::string bytes = {0, 8, 11, 27, 31, 127, '\xff'};
+  Write(screen, bytes);
+  EXPECT_EQ(view.transcript, bytes);
+  EXPECT_EQ(screen.Column(), 8);
+}
+
+struct TabCase {
+  int width;
+  int start_column;
+  int row_after;
+  int column_after;
+};
+
+class TextScreenTabTest : public testing::TestWithParam<TabCase> {};
+
+TEST_P(TextScreenTabTest, TabsToTheNextColumnEightKPlusOne) {
+  const TabCase& c = GetParam();
+  FakeScreenView view;
+  TextScreen screen(c.width, view);
+  screen.SetCursor(1, c.start_column);
+  screen.WriteByte(9);
+  EXPECT_EQ(screen.Row(), c.row_after);
+  EXPECT_EQ(screen.Column(), c.column_after);
+  for (int col = c.start_column; col <= (c.row_after == 1 ? c.column_after - 1 : c.width); ++col) {
+    EXPECT_EQ(screen.CellAt(1, col), ' ');
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, TextScreenTabTest,
+                         testing::Values(TabCase{80, 1, 1, 9}, TabCase{80, 8, 1, 9},
+                                         TabCase{80, 9, 1, 17}, TabCase{80, 12, 1, 17},
+                                         TabCase{80, 73, 2, 1}, TabCase{80, 80, 2, 1},
+                                         TabCase{40, 33, 2, 1}, TabCase{40, 32, 1, 33}));
+
+struct MoveCase {
+  int row;
+  int column;
+  std::uint8_t byte;
+  int row_after;
+  int column_after;
+  long scrolls;
+};
+
+class TextScreenMoveTest : public testing::TestWithParam<MoveCase> {};
+
+TEST_P(TextScreenMoveTest, CursorBytesAtTheEdges) {
+  const MoveCase& c = GetParam();
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  screen.SetCursor(c.row, c.column);
+  screen.WriteByte(c.byte);
+  EXPECT_EQ(screen.Row(), c.row_after);
+  EXPECT_EQ(screen.Column(), c.column_after);
+  EXPECT_EQ(screen.ScrollCount(), c.scrolls);
+  EXPECT_EQ(view.transcript.find_first_not_of('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, TextScreenMoveTest,
+                         testing::Values(MoveCase{5, 10, 28, 5, 11, 0},
+                                         MoveCase{5, 80, 28, 6, 1, 0},
+                                         MoveCase{24, 80, 28, 24, 1, 1},
+                                         MoveCase{5, 10, 29, 5, 9, 0}, MoveCase{5, 1, 29, 4, 80, 0},
+                                         MoveCase{1, 1, 29, 1, 1, 0}));
+
+TEST(TextScreenTest, CursorNeverGoesToRowTwentyFive) {
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  screen.SetCursor(25, 90);
+  EXPECT_EQ(screen.Row(), 24);
+  EXPECT_EQ(screen.Column(), 80);
+  EXPECT_EQ(view.events.back(), (FakeScreenView::Event{Kind::kCursorMoved, 24, 80}));
+}
+
+}  // namespace
+}  // namespace brambler
