@@ -108,7 +108,7 @@ TEST_F(Dialogue, EveryFileIsFollowedByAFormFeedAndOneMoreEndsTheRun) {
   const std::string page = "\f'EMPTY.BAS'       01-01-1970     00:00:00" + std::string(26, ' ') +
                            "PAGE 1 \r\n\r\n\r\n";
   std::string expected = page + "\f" + page + "\f\f\x1a";
-  expected.resize(128, '\0');
+  expected.resize((expected.size() + 127) / 128 * 128, '\0');
   EXPECT_EQ(folder_.Read("OUT.TXT"), expected);
 }
 
