@@ -1,0 +1,80 @@
+#include "platform/transcript_view.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/stop_signals.h"
+#include "platform/text_screen.h"
+
+namespace brambler {
+namespace {
+
+std::string ReadAll(std::FILE* file) {
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  off_t offset = 0;
+  while ((n = ::pread(fileno(file), buffer, sizeof buffer, offset)) > 0) {
+    out.append(buffer, static_cast<std::size_t>(n));
+    offset += n;
+  }
+  return out;
+}
+
+void Write(TextScreen& screen, std::string_view bytes) {
+  for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
+}
+
+TEST(TranscriptViewTest, ShownBytesRowsClearsAndBeepsButNoCursorMoves) {
+  std::FILE* file = std::tmpfile();
+  {
+    TranscriptView view(fileno(file));
+    TextScreen screen(40, view);
+    Write(screen,
+          "AB\r\a\x0c"
+          "C\x1d\x1d\x1c"
+          "D\tE");
+    screen.SetCursor(5, 5);
+    Write(screen, std::string("\x1b[2J\x00\xff", 6));
+    Write(screen, "\r" + std::string(40, '=') + "F");
+    screen.Flush();
+    EXPECT_EQ(ReadAll(file), "AB\n\a\fCD      E" + std::string("\x1b[2J\x00\xff", 6) + "\n" +
+                                 std::string(40, '=') + "\nF");
+  }
+  std::fclose(file);
+}
+
+TEST(TranscriptViewTest, BuffersUntilFlushOrUntilLarge) {
+  std::FILE* file = std::tmpfile();
+  TranscriptView view(fileno(file));
+  TextScreen screen(80, view);
+  Write(screen, "PROMPT");
+  EXPECT_EQ(ReadAll(file), "");
+  screen.Flush();
+  EXPECT_EQ(ReadAll(file), "PROMPT");
+  for (int i = 0; i < 300; ++i) Write(screen, std::string(79, 'x') + "\r");
+  EXPECT_GE(ReadAll(file).size(), BufferedOutput::kFlushThreshold);
+  std::fclose(file);
+}
+
+TEST(TranscriptViewTest, AClosedPipeIsIgnored) {
+  StopSignals signals;  // SIGPIPE ignored, as in a run
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  {
+    TranscriptView view(ends[1]);
+    TextScreen screen(80, view);
+    Write(screen, "nobody reads this\r");
+    screen.Flush();
+    Write(screen, "nor this");
+    screen.Flush();
+  }
+  ::close(ends[1]);
+}
+
+}  // namespace
+}  // namespace brambler
