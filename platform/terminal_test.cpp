@@ -1,0 +1,146 @@
+#include "platform/terminal.h"
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/terminal_view.h"
+#include "platform/test_pty.h"
+#include "platform/text_screen.h"
+
+namespace brambler {
+namespace {
+
+termios ModeOf(int fd) {
+  termios mode{};
+  tcgetattr(fd, &mode);
+  return mode;
+}
+
+struct WidthCase {
+  int columns;
+  int width;
+};
+
+class TerminalWidthTest : public testing::TestWithParam<WidthCase> {};
+
+TEST_P(TerminalWidthTest, EightyColumnsOrFortyOnANarrowTerminal) {
+  TestPty pty(25, GetParam().columns);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  EXPECT_TRUE(terminal.OutputIsTerminal());
+  EXPECT_EQ(terminal.Width(), GetParam().width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, TerminalWidthTest,
+                         testing::Values(WidthCase{132, 80}, WidthCase{80, 80}, WidthCase{79, 40},
+                                         WidthCase{40, 40}, WidthCase{0, 80}));
+
+TEST(TerminalTest, WithoutATerminalTheWidthIsEighty) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    Terminal terminal(ends[0], ends[1]);
+    EXPECT_FALSE(terminal.InputIsTerminal());
+    EXPECT_FALSE(terminal.OutputIsTerminal());
+    EXPECT_EQ(terminal.Width(), 80);
+    terminal.EnterRaw();  // nothing to switch
+    terminal.SetResumeRow(3);
+  }
+  ::close(ends[1]);
+  char byte;
+  EXPECT_EQ(::read(ends[0], &byte, 1), 0);  // not one escape sequence into a pipe
+  ::close(ends[0]);
+}
+
+TEST(TerminalTest, RawOnlyBetweenEnterAndLeaveAndTheFoundModeAtTheEnd) {
+  TestPty pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  termios found = ModeOf(pty.Slave());
+  ASSERT_TRUE(found.c_lflag & ICANON);
+  {
+    Terminal terminal(pty.Slave(), pty.Slave());
+    termios session = ModeOf(pty.Slave());
+    EXPECT_TRUE(session.c_lflag & ICANON);
+    EXPECT_TRUE(session.c_lflag & ISIG);
+    EXPECT_FALSE(session.c_lflag & ECHO);  // keys typed while files run stay off the screen
+    terminal.EnterRaw();
+    termios raw = ModeOf(pty.Slave());
+    EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | ISIG));
+    EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON));
+    terminal.LeaveRaw();
+    EXPECT_EQ(ModeOf(pty.Slave()).c_lflag, session.c_lflag);
+    terminal.EnterRaw();
+  }
+  termios after = ModeOf(pty.Slave());
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_iflag, found.c_iflag);
+}
+
+TEST(TerminalTest, RestoreResetsTheScreenAndPutsTheShellBelowTheOutput) {
+  TestPty pty(30, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  {
+    TerminalView view(terminal, 80);
+    TextScreen screen(80, view);
+    for (char c : std::string("ONE\rTWO\rTHREE\r\r\r"))
+      screen.WriteByte(static_cast<std::uint8_t>(c));
+    screen.Flush();
+  }
+  pty.Drain();
+  terminal.Restore();
+  EXPECT_EQ(pty.Drain(), "\x1b[r\x1b[?7h\x1b[?25h\x1b[4;1H");
+  terminal.Restore();
+  EXPECT_EQ(pty.Drain(), "");
+}
+
+TEST(TerminalTest, AFullScreenLeavesTheShellOnRowTwentyFive) {
+  TestPty pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  for (int i = 0; i < 30; ++i) screen.WriteByte('x'), screen.WriteByte(13);
+  screen.WriteByte('y');
+  screen.Flush();
+  pty.Drain();
+  terminal.Restore();
+  EXPECT_EQ(pty.Drain(), "\x1b[r\x1b[?7h\x1b[?25h\x1b[25;1H");
+}
+
+TEST(TerminalTest, OnAShortTerminalTheShellScrollsBelowTheLastRow) {
+  TestPty pty(12, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  for (int i = 0; i < 20; ++i) screen.WriteByte('x'), screen.WriteByte(13);
+  screen.WriteByte('y');
+  screen.Flush();
+  pty.Drain();
+  terminal.Restore();
+  std::string out = pty.Drain();
+  EXPECT_EQ(out.substr(0, out.find("\x1b[12;1H") + 7), "\x1b[r\x1b[?7h\x1b[?25h\x1b[12;1H");
+  EXPECT_NE(out.find('\n'), std::string::npos);
+}
+
+TEST(TerminalDeathTest, ExitWithoutTheDestructorStillRestoresTheTerminal) {
+  TestPty pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  termios found = ModeOf(pty.Slave());
+  EXPECT_EXIT(
+      {
+        auto* terminal = new Terminal(pty.Slave(), pty.Slave());
+        terminal->EnterRaw();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ModeOf(pty.Slave()).c_lflag, found.c_lflag);
+}
+
+}  // namespace
+}  // namespace brambler
