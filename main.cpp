@@ -56,7 +56,9 @@ std::optional<int> HandleArguments(int argc, char** argv) {
     std::printf("brambler %s\n", kVersion);
     return 0;
   }
-  std::fprintf(stderr, "brambler: takes no arguments, it asks at the console (usage: brambler [--help | --version])\n");
+  std::fprintf(stderr,
+               "brambler: takes no arguments, it asks at the console (usage: brambler [--help | "
+               "--version])\n");
   return 2;
 }
 
@@ -82,9 +84,8 @@ void RunTool() {
     HostPrinterPorts printers({Environment("BRAMBLER_LPT1").value_or(""),
                                Environment("BRAMBLER_LPT2").value_or(""),
                                Environment("BRAMBLER_LPT3").value_or("")});
-    HostFileSystem files([](char drive) {
-      return Environment(std::string("BRAMBLER_DRIVE_") + drive);
-    });
+    HostFileSystem files(
+        [](char drive) { return Environment(std::string("BRAMBLER_DRIVE_") + drive); });
     std::optional<std::string> epoch = Environment("SOURCE_DATE_EPOCH");
     SystemClock clock(epoch ? std::optional<std::string_view>(*epoch) : std::nullopt);
     ChannelTable channels(files, printers, console);

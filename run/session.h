@@ -19,8 +19,8 @@ class StopSignals;
 // single error trap, from the cleared screen to EndRun.
 class Session {
  public:
-  Session(TextScreen& screen, PrintTarget& console, KeyboardLine& keyboard,
-          ChannelTable& channels, Clock& clock, const StopSignals& stops);
+  Session(TextScreen& screen, PrintTarget& console, KeyboardLine& keyboard, ChannelTable& channels,
+          Clock& clock, const StopSignals& stops);
   void Run();
 
  private:

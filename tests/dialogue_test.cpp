@@ -67,7 +67,8 @@ TEST_F(Dialogue, AnswersThatEndTheRunWithAnErrorReport) {
   for (const Case& c : cases) {
     ToolResult result = Run(c.keys);
     EXPECT_EQ(result.exit_status, 0) << c.keys;
-    EXPECT_THAT(result.transcript, ::testing::MatchesRegex(".*\n\n" + c.message + " in line [0-9]+\n\n\n"))
+    EXPECT_THAT(result.transcript,
+                ::testing::MatchesRegex(".*\n\n" + c.message + " in line [0-9]+\n\n\n"))
         << c.keys;
   }
 }
@@ -77,9 +78,13 @@ TEST_F(Dialogue, MenuAsksAgainUntilTheAnswerIsANumber) {
   ToolResult result = Run("PROG.BAS\n\nOUT.TXT\n3X\n1,2\n1E40\n2\n");
   EXPECT_EQ(result.exit_status, 0);
   const std::string menu = "1) Cross Reference   2) List   3) Both? ";
-  EXPECT_THAT(result.transcript, HasSubstr(menu + "3X\n?Redo from start\n" + menu + "1,2\n"
-                                           "?Redo from start\n" + menu + "1E40\nOverflow\n"
-                                           "?Redo from start\n" + menu + "2\n"));
+  EXPECT_THAT(result.transcript, HasSubstr(menu + "3X\n?Redo from start\n" + menu +
+                                           "1,2\n"
+                                           "?Redo from start\n" +
+                                           menu +
+                                           "1E40\nOverflow\n"
+                                           "?Redo from start\n" +
+                                           menu + "2\n"));
 }
 
 TEST_F(Dialogue, DestinationNamingAnInputIsRefusedAndTheInputKept) {
@@ -105,8 +110,8 @@ TEST_F(Dialogue, EveryFileIsFollowedByAFormFeedAndOneMoreEndsTheRun) {
   folder_.Write("EMPTY.BAS", "");
   ToolResult result = Run("EMPTY.BAS\nEMPTY.BAS\n\nOUT.TXT\n2\n", {{"SOURCE_DATE_EPOCH", "0"}});
   EXPECT_EQ(result.exit_status, 0);
-  const std::string page = "\f'EMPTY.BAS'       01-01-1970     00:00:00" + std::string(26, ' ') +
-                           "PAGE 1 \r\n\r\n\r\n";
+  const std::string page =
+      "\f'EMPTY.BAS'       01-01-1970     00:00:00" + std::string(26, ' ') + "PAGE 1 \r\n\r\n\r\n";
   std::string expected = page + "\f" + page + "\f\f\x1a";
   expected.resize((expected.size() + 127) / 128 * 128, '\0');
   EXPECT_EQ(folder_.Read("OUT.TXT"), expected);

@@ -41,16 +41,17 @@ std::string Closed(std::string printed) {
 const char kColumns[] = "SYMBOL             REFERENCE LINE\r\n";
 
 std::string GoldenReport() {
-  return kColumns + Lines({
-                        "   10                 50",
-                        "   20                 30       50",
-                        "   30                 50",
-                        "  100                 30",
-                        " &H10                 40",
-                        "A(                    40",
-                        "I                     40       50",
-                        "N$                    20       30      100",
-                    }) +
+  return kColumns +
+         Lines({
+             "   10                 50",
+             "   20                 30       50",
+             "   30                 50",
+             "  100                 30",
+             " &H10                 40",
+             "A(                    40",
+             "I                     40       50",
+             "N$                    20       30      100",
+         }) +
          Rule() + "LINES:  7     BYTES:  151      SYMBOLS:  8     REFERENCES:  12 \r\n";
 }
 

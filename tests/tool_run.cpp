@@ -70,12 +70,14 @@ ToolResult RunTool(const fs::path& folder, const std::string& keys,
     dup2(out, 1);
     dup2(err, 2);
     // The machine's own settings must not leak into a test's run.
-    for (const char* name : {"BRAMBLER_LPT1", "BRAMBLER_LPT2", "BRAMBLER_LPT3", "SOURCE_DATE_EPOCH"}) {
+    for (const char* name :
+         {"BRAMBLER_LPT1", "BRAMBLER_LPT2", "BRAMBLER_LPT3", "SOURCE_DATE_EPOCH"}) {
       unsetenv(name);
     }
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(binary.c_str())};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+      argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
     _exit(127);
