@@ -241,12 +241,14 @@ void StatementWriter::Term(std::string& out) {
 
 void StatementWriter::Constant(std::string& out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  const std::uint32_t value = random_.Below(random_.Percent(50) ? 256 : 65536);
   const std::uint32_t kind = random_.Below(100);
   if (kind < 50) {
-    out += std::to_string(value);
+    out += std::to_string(random_.Below(random_.Percent(50) ? 256 : 65536));
     return;
   }
+  // Masks and a few addresses: a program's based constants repeat.
+  const std::uint32_t value =
+      random_.Percent(75) ? random_.Below(256) : random_.Below(16) << 12 | random_.Below(16);
   const std::uint32_t base = kind < 85 ? 16 : 8;
   std::string digits;
   for (std::uint32_t v = value; digits.empty() || v > 0; v /= base) digits += kDigits[v % base];
