@@ -18,7 +18,8 @@ namespace {
 
 constexpr int kDestinationIsAnInput = 1010;
 constexpr std::size_t kListCapacity = 10;
-constexpr char kNotice[] = "cross reference and listing of BASIC programs";
+// Short enough to stand beside the name on a 40-column screen too.
+constexpr char kNotice[] = "cross reference and listing";
 constexpr char kFormFeed[] = "\f";
 
 // The running echo of scanned line numbers, in the console's print zones.

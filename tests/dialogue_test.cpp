@@ -12,7 +12,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 
 const char kBanner[] =
-    "\fBRAMBLER cross reference and listing of BASIC programs\n"
+    "\fBRAMBLER cross reference and listing\n"
     "V1.2 12/2/82\n";
 const char kProgram[] = "10 PRINT A\r\n20 GOTO 10\r\n\x1a";
 
