@@ -69,6 +69,19 @@ struct CsiParameters {
   }
 };
 
+struct Utf8Lead {
+  int following;  // 0: not a lead byte
+  char32_t bits;
+  char32_t smallest;  // anything below is an overlong form
+};
+
+Utf8Lead FormOf(int lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x1F, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF) return {2, 0x0F, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF4) return {3, 0x07, 0x10000};
+  return {0, 0, 0};
+}
+
 int MapCsi(int final_byte, const CsiParameters& p) {
   switch (final_byte) {
     case '~':
@@ -170,19 +183,10 @@ int KeyDecoder::DecodeSs3(ByteReader& in) {
 }
 
 int KeyDecoder::DecodeUtf8(ByteReader& in, int lead) {
-  int following = 0;
-  char32_t code_point = 0;
-  char32_t smallest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    following = 1, code_point = lead & 0x1F, smallest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    following = 2, code_point = lead & 0x0F, smallest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    following = 3, code_point = lead & 0x07, smallest = 0x10000;
-  } else {
-    return kNone;
-  }
-  for (int i = 0; i < following; ++i) {
+  Utf8Lead form = FormOf(lead);
+  if (form.following == 0) return kNone;
+  char32_t code_point = static_cast<char32_t>(lead) & form.bits;
+  for (int i = 0; i < form.following; ++i) {
     int byte = Read(in, kSequenceWaitMs);
     if (byte < 0) return kNone;
     if ((byte & 0xC0) != 0x80) {
@@ -192,7 +196,7 @@ int KeyDecoder::DecodeUtf8(ByteReader& in, int lead) {
     code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
   }
   bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (code_point < smallest || code_point > 0x10FFFF || surrogate) return kNone;
+  if (code_point < form.smallest || code_point > 0x10FFFF || surrogate) return kNone;
   int code = Cp437FromCodePoint(code_point);
   return code < 0 ? kNone : code;
 }

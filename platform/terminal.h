@@ -29,8 +29,8 @@ class Terminal {
   void LeaveRaw();
 
   // The screen view has drawn on the terminal: at the end, reset the scroll
-  // region, show the cursor and put it on this terminal row (1-based; a row
-  // below the last scrolls the terminal by one).
+  // region and autowrap, show the cursor and put it on this terminal row
+  // (from 1; a row below the last scrolls the terminal by one).
   void SetResumeRow(int row) { resume_row_ = row; }
 
   void Restore();

@@ -20,6 +20,10 @@ termios ModeOf(int fd) {
   return mode;
 }
 
+void Write(TextScreen& screen, std::string_view bytes) {
+  for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
+}
+
 struct WidthCase {
   int columns;
   int width;
@@ -87,8 +91,7 @@ TEST(TerminalTest, RestoreResetsTheScreenAndPutsTheShellBelowTheOutput) {
   {
     TerminalView view(terminal, 80);
     TextScreen screen(80, view);
-    for (char c : std::string("ONE\rTWO\rTHREE\r\r\r"))
-      screen.WriteByte(static_cast<std::uint8_t>(c));
+    Write(screen, "ONE\rTWO\rTHREE\r\r\r");
     screen.Flush();
   }
   pty.Drain();
@@ -104,8 +107,8 @@ TEST(TerminalTest, AFullScreenLeavesTheShellOnRowTwentyFive) {
   Terminal terminal(pty.Slave(), pty.Slave());
   TerminalView view(terminal, 80);
   TextScreen screen(80, view);
-  for (int i = 0; i < 30; ++i) screen.WriteByte('x'), screen.WriteByte(13);
-  screen.WriteByte('y');
+  for (int i = 0; i < 30; ++i) Write(screen, "x\r");
+  Write(screen, "y");
   screen.Flush();
   pty.Drain();
   terminal.Restore();
@@ -118,8 +121,8 @@ TEST(TerminalTest, OnAShortTerminalTheShellScrollsBelowTheLastRow) {
   Terminal terminal(pty.Slave(), pty.Slave());
   TerminalView view(terminal, 80);
   TextScreen screen(80, view);
-  for (int i = 0; i < 20; ++i) screen.WriteByte('x'), screen.WriteByte(13);
-  screen.WriteByte('y');
+  for (int i = 0; i < 20; ++i) Write(screen, "x\r");
+  Write(screen, "y");
   screen.Flush();
   pty.Drain();
   terminal.Restore();
