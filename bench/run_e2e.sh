@@ -7,7 +7,8 @@
 #
 # Builds nothing. Always exits 0: it reports figures and never fails a run.
 # Environment: E2E_MB (64), E2E_SMALL_MB (8), E2E_SEED (1), E2E_REPEAT (1,
-# best of), E2E_TIMEOUT (seconds per run, 900), E2E_KEEP (keep the folder).
+# best of), E2E_TIMEOUT (seconds per run, 900), E2E_KEEP (keep the folder),
+# E2E_PROC_PEAK (read the peak from /proc even where /usr/bin/time exists).
 
 set -u
 
@@ -55,7 +56,7 @@ cd "$work" || exit 0
 now() { echo "${EPOCHREALTIME/,/.}"; }
 calc() { awk "BEGIN { printf \"$1\", $2 }" 2>/dev/null || echo "?"; }
 have_time=0
-[[ -x /usr/bin/time ]] && have_time=1
+[[ -x /usr/bin/time && -z ${E2E_PROC_PEAK:-} ]] && have_time=1
 have_timeout=0
 command -v timeout >/dev/null 2>&1 && have_timeout=1
 
@@ -123,7 +124,11 @@ best_wc() {
   echo "$best"
 }
 
-verdict() {  # value, limit
+verdict() {  # value, limit, whether the run completed
+  if (($3 == 0)); then
+    echo "void"
+    return
+  fi
   awk "BEGIN { v = \"$1\"; if (v == \"?\" || v == \"\") print \"?\"; else print (v + 0 <= $2) ? \"met\" : \"MISSED\" }"
 }
 
@@ -150,6 +155,7 @@ targets=([1]=1.0 [2]="" [3]=1.5)
 for choice in 1 2 3; do
   best_tool PROG8.BAS "$choice"
   small_seconds=$best_seconds
+  small_status=$run_status
   best_tool PROG.BAS "$choice"
   large_seconds=$best_seconds
   report_bytes=$(stat -c %s OUT.TXT 2>/dev/null || echo "none")
@@ -162,15 +168,19 @@ for choice in 1 2 3; do
   elif ((choice == 2 && report_bytes < large_bytes)); then
     status="$status, listing shorter than the program: ended early?"
   fi
+  ((small_status != 0)) && status="$status; ${small_mb} MB run: exit $small_status"
+  # Figures of a run that did not finish its report say nothing about the targets.
+  complete=0
+  [[ $status == "exit 0" ]] && complete=1
   mbs=$(calc "%.1f" "$large_mb / ($large_seconds > 0 ? $large_seconds : 1e-9)")
   ratio=$(calc "%.2f" "$large_seconds / ($wc_large > 0 ? $wc_large : 1e-9)")
   linear=$(calc "%.2f" "$large_seconds / ($small_seconds > 0 ? $small_seconds : 1e-9)")
   if [[ -n ${targets[$choice]} ]]; then
-    ratio_text="$ratio (<= ${targets[$choice]} $(verdict "$ratio" "${targets[$choice]}"))"
+    ratio_text="$ratio (<= ${targets[$choice]} $(verdict "$ratio" "${targets[$choice]}" "$complete"))"
   else
     ratio_text="$ratio"
   fi
-  linear_text="$linear (<= 9 $(verdict "$linear" 9))"
+  linear_text="$linear (<= 9 $(verdict "$linear" 9 "$complete"))"
   printf '%-6s %8s %9s %9s  %-22s %10s  %-22s %12s  %s\n' "$choice" "$mbs" "$large_seconds" \
     "$small_seconds" "$ratio_text" "$run_peak_kb" "$linear_text" "$report_bytes" "$status"
 done
