@@ -1,7 +1,5 @@
 #include "bench/statement_writer.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 
 namespace brambler {
@@ -10,35 +8,19 @@ namespace {
 constexpr std::size_t kBusyLine = 150;  // no further statement once a line is this long
 constexpr std::size_t kMostLoops = 3;
 
-constexpr std::array<std::string_view, 32> kWords = {
-    "ENTER",  "THE",     "VALUE",  "NAME",   "ERROR", "DONE",   "PRESS", "ANY",
-    "KEY",    "COUNT",   "RECORD", "FILE",   "NOT",   "FOUND",  "AGAIN", "SCORE",
-    "PAGE",   "MENU",    "CHOICE", "AMOUNT", "ITEM",  "LEVEL",  "READY", "WAIT",
-    "PLAYER", "BALANCE", "STOCK",  "ORDER",  "TOTAL", "MONTH:", "YEAR",  "ok"};
-constexpr std::array<std::string_view, 6> kNumericCalls = {"INT(", "ABS(", "SQR(",
-                                                           "SGN(", "FIX(", "PEEK("};
-constexpr std::array<std::string_view, 3> kTextCalls = {"LEN(", "VAL(", "ASC("};
-constexpr std::array<std::string_view, 7> kOperators = {"+", "-", "*", "/", "+", " AND ", " OR "};
-constexpr std::array<std::string_view, 6> kRelations = {"=", "<", ">", "<>", "<=", ">="};
-
-template <typename Array>
-std::string_view Pick(RandomSource& random, const Array& items) {
-  return items[random.Below(items.size())];
-}
-
 }  // namespace
 
 StatementWriter::StatementWriter(RandomSource& random, const NamePool& names)
-    : random_(random), names_(names) {}
+    : random_(random), names_(names), expressions_(random, names, arrays_) {}
 
 void StatementWriter::LineBody(std::string& line, LinePlace here) {
   const std::uint32_t kind = random_.Below(100);
   if (kind < 5) {
     line += "REM ";
-    Words(line, 2 + random_.Below(8));
+    expressions_.Words(line, 2 + random_.Below(8));
   } else if (kind < 8) {
     line += "' ";
-    Words(line, 2 + random_.Below(6));
+    expressions_.Words(line, 2 + random_.Below(6));
   } else if (kind < 12) {
     DataList(line);
   } else if (kind < 16 && !open_loops_.empty()) {
@@ -63,7 +45,7 @@ void StatementWriter::Statements(std::string& line, LinePlace here) {
   }
   if (random_.Percent(5)) {
     line += " ' ";
-    Words(line, 1 + random_.Below(4));
+    expressions_.Words(line, 1 + random_.Below(4));
   }
 }
 
@@ -80,14 +62,14 @@ void StatementWriter::Statement(std::string& line, LinePlace here) {
   } else if (kind < 91 && open_loops_.size() < kMostLoops) {
     const std::string& name = names_.Numeric(random_);
     line += "FOR " + name + "=1 TO ";
-    Expression(line);
+    expressions_.Expression(line);
     if (random_.Percent(15)) line += " STEP " + std::to_string(2 + random_.Below(9));
     open_loops_.push_back(name);
   } else if (kind < 95) {
     line += "READ " + names_.Numeric(random_) + ',' + names_.Text(random_);
   } else {
     line += "INPUT \"";
-    Words(line, 1 + random_.Below(3));
+    expressions_.Words(line, 1 + random_.Below(3));
     line += "\";" + names_.Text(random_);
   }
 }
@@ -95,25 +77,25 @@ void StatementWriter::Statement(std::string& line, LinePlace here) {
 void StatementWriter::Assignment(std::string& line) {
   if (random_.Percent(20)) {
     line += names_.Text(random_) + "=\"";
-    Words(line, 1 + random_.Below(3));
+    expressions_.Words(line, 1 + random_.Below(3));
     line += '"';
     return;
   }
   if (!arrays_.empty() && random_.Percent(20)) {
     const std::string& array = arrays_[random_.Skewed(arrays_.size())];
     line += array + '(';
-    Term(line);
+    expressions_.Term(line);
     line += ")=";
     if (array.back() == '$') {
       line += '"';
-      Words(line, 1);
+      expressions_.Words(line, 1);
       line += '"';
       return;
     }
   } else {
     line += names_.Numeric(random_) + '=';
   }
-  Expression(line);
+  expressions_.Expression(line);
 }
 
 void StatementWriter::PrintStatement(std::string& line) {
@@ -123,21 +105,21 @@ void StatementWriter::PrintStatement(std::string& line) {
     return;
   }
   line += '"';
-  Words(line, 1 + random_.Below(4));
+  expressions_.Words(line, 1 + random_.Below(4));
   line += '"';
   for (int i = 0, n = random_.Below(4); i < n; ++i) {
     line += random_.Percent(60) ? ';' : ',';
     if (random_.Percent(30)) {
       line += names_.Text(random_);
     } else {
-      Expression(line);
+      expressions_.Expression(line);
     }
   }
 }
 
 void StatementWriter::IfStatement(std::string& line, LinePlace here) {
   line += "IF ";
-  Condition(line);
+  expressions_.Condition(line);
   line += " THEN ";
   if (random_.Percent(60)) {
     line += Target(here);
@@ -166,10 +148,10 @@ void StatementWriter::DataList(std::string& line) {
     if (i > 0) line += ',';
     if (random_.Percent(30)) {
       line += '"';
-      Words(line, 1);
+      expressions_.Words(line, 1);
       line += '"';
     } else {
-      Constant(line);
+      expressions_.Constant(line);
     }
   }
 }
@@ -186,81 +168,11 @@ void StatementWriter::Declaration(std::string& line) {
     line += "DEF FN";
     line += static_cast<char>('A' + random_.Below(26));
     line += '(' + names_.Numeric(random_) + ")=";
-    Expression(line);
+    expressions_.Expression(line);
   } else {
     const std::string& name = random_.Percent(30) ? names_.Text(random_) : names_.Numeric(random_);
     line += "DIM " + name + '(' + std::to_string(10 + random_.Below(500)) + ')';
     arrays_.push_back(name);
-  }
-}
-
-void StatementWriter::Condition(std::string& out) {
-  for (int i = 0, n = random_.Percent(20) ? 2 : 1; i < n; ++i) {
-    if (i > 0) out += random_.Percent(50) ? " AND " : " OR ";
-    if (random_.Percent(25)) {
-      out += names_.Text(random_) + "=\"";
-      Words(out, 1);
-      out += '"';
-    } else {
-      Term(out);
-      out += Pick(random_, kRelations);
-      Term(out);
-    }
-  }
-}
-
-void StatementWriter::Expression(std::string& out) {
-  Term(out);
-  for (int i = 0, n = random_.Skewed(4); i < n; ++i) {
-    out += Pick(random_, kOperators);
-    Term(out);
-  }
-}
-
-void StatementWriter::Term(std::string& out) {
-  const std::uint32_t kind = random_.Below(100);
-  if (kind < 50) {
-    out += names_.Numeric(random_);
-  } else if (kind < 70) {
-    out += std::to_string(random_.Below(1000));
-    if (random_.Percent(15)) out += '.' + std::to_string(random_.Below(100));
-  } else if (kind < 76) {
-    Constant(out);
-  } else if (kind < 86 && !arrays_.empty()) {
-    const std::string& array = arrays_[random_.Skewed(arrays_.size())];
-    const bool text = array.back() == '$';
-    out += (text ? "LEN(" : "") + array + '(' + names_.Numeric(random_) + (text ? "))" : ")");
-  } else if (kind < 94) {
-    out += Pick(random_, kNumericCalls);
-    out += names_.Numeric(random_) + ')';
-  } else {
-    out += Pick(random_, kTextCalls);
-    out += names_.Text(random_) + ')';
-  }
-}
-
-void StatementWriter::Constant(std::string& out) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  const std::uint32_t kind = random_.Below(100);
-  if (kind < 50) {
-    out += std::to_string(random_.Below(random_.Percent(50) ? 256 : 65536));
-    return;
-  }
-  // Masks and a few addresses: a program's based constants repeat.
-  const std::uint32_t value =
-      random_.Percent(75) ? random_.Below(256) : random_.Below(16) << 12 | random_.Below(16);
-  const std::uint32_t base = kind < 85 ? 16 : 8;
-  std::string digits;
-  for (std::uint32_t v = value; digits.empty() || v > 0; v /= base) digits += kDigits[v % base];
-  std::reverse(digits.begin(), digits.end());
-  out += base == 16 ? "&H" : kind < 95 ? "&O" : "&";
-  out += digits;
-}
-
-void StatementWriter::Words(std::string& out, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (i > 0) out += ' ';
-    out += Pick(random_, kWords);
   }
 }
 

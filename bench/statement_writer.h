@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/expression_writer.h"
 #include "bench/name_pool.h"
 #include "bench/random_source.h"
 
@@ -36,17 +37,13 @@ class StatementWriter {
   void Jump(std::string& line, LinePlace here);
   void DataList(std::string& line);
   void Declaration(std::string& line);
-  void Condition(std::string& out);
-  void Expression(std::string& out);
-  void Term(std::string& out);
-  void Constant(std::string& out);
-  void Words(std::string& out, int count);
   std::string Target(LinePlace here);
 
   RandomSource& random_;
   const NamePool& names_;
   std::vector<std::string> open_loops_;
   std::vector<std::string> arrays_;
+  ExpressionWriter expressions_;  // after arrays_, which it reads
 };
 
 }  // namespace brambler
