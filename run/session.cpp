@@ -1,6 +1,7 @@
 #include "run/session.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
@@ -17,6 +18,7 @@ namespace brambler {
 namespace {
 
 constexpr int kDestinationIsAnInput = 1010;
+constexpr int kOutOfMemory = 1020;
 constexpr std::size_t kListCapacity = 10;
 // Short enough to stand beside the name on a 40-column screen too.
 constexpr char kNotice[] = "cross reference and listing";
@@ -58,6 +60,9 @@ void Session::Run() {
     ErrorReport(error);
   } catch (const BreakRequest&) {
     // The keyboard line has shown the break; the run ends as always.
+  } catch (const std::bad_alloc&) {
+    // A store too large for the machine ends the run like any other failure.
+    ErrorReport(RunError(14, kOutOfMemory));
   }
   EndRun();
 }
