@@ -1,0 +1,209 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/fake_clock.h"
+#include "platform/fake_file_system.h"
+#include "platform/fake_screen_view.h"
+#include "platform/key_source.h"
+#include "platform/printer_port.h"
+#include "platform/stop_signals.h"
+#include "platform/text_screen.h"
+#include "report/console_target.h"
+#include "run/channels.h"
+#include "run/keyboard_line.h"
+#include "run/session.h"
+#include "tests/live_run.h"
+#include "tests/tool_run.h"
+
+namespace brambler::testing {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+constexpr auto kLimit = std::chrono::seconds(60);
+const std::string kEmptyDestination = std::string("\x1a") + std::string(127, '\0');
+const std::string kMenu = "1) Cross Reference   2) List   3) Both? ";
+
+// The error report ends the transcript: the message and its location and an
+// empty row, then the new row of the run's end unless the report came from
+// the end itself, when the destination could not be completed.
+std::string ErrorReportPattern(const std::string& message, bool at_the_end = false) {
+  return ".*\n" + message + " in line [0-9]+\n\n" + (at_the_end ? "" : "\n");
+}
+
+// A program of many lines and symbols, so that the report runs to many
+// records of the destination.
+std::string LargeProgram(int lines) {
+  std::vector<std::string> text;
+  for (int n = 1; n <= lines; ++n) {
+    text.push_back(std::to_string(n * 10) + " A" + std::to_string(n % 300) + "=B" +
+                   std::to_string(n % 97) + "+C$(" + std::to_string(n % 13) + "): IF X THEN " +
+                   std::to_string((n * 7 % lines + 1) * 10) + " ELSE GOSUB " +
+                   std::to_string((n * 3 % lines + 1) * 10));
+  }
+  return DosText(text);
+}
+
+class Faults : public ::testing::Test {
+ protected:
+  ToolResult Run(const std::string& keys, const std::map<std::string, std::string>& env = {},
+                 long file_size_limit = -1) {
+    bool timed_out = false;
+    ToolResult result =
+        RunToolWithin(folder_.Path(), keys, env, kLimit, &timed_out, file_size_limit);
+    EXPECT_FALSE(timed_out) << keys;
+    EXPECT_EQ(result.errors, "") << keys;
+    return result;
+  }
+  ScratchFolder folder_;
+};
+
+TEST_F(Faults, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
+  struct Case {
+    const char* what;
+    std::string program;
+    long file_size_limit;
+    bool at_the_end;
+  };
+  const Case cases[] = {
+      {"full while the report is printed", LargeProgram(4000), 100000, false},
+      {"full when the destination is closed", DosText({"10 PRINT A", "20 GOTO 10"}), 100, true},
+  };
+  const std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "0"}};
+  for (const Case& c : cases) {
+    folder_.Write("PROG.BAS", c.program);
+    ToolResult whole = Run("PROG.BAS\n\nOUT.TXT\n3\n", env);
+    const std::string full = folder_.Read("OUT.TXT");
+    ASSERT_GT(static_cast<long>(full.size()), c.file_size_limit) << c.what;
+
+    ToolResult cut = Run("PROG.BAS\n\nOUT.TXT\n3\n", env, c.file_size_limit);
+    EXPECT_EQ(cut.exit_status, 0) << c.what;
+    EXPECT_THAT(cut.transcript, MatchesRegex(ErrorReportPattern("Disk full", c.at_the_end)))
+        << c.what;
+    // Every byte the disk took stays: the file is the start of the whole output.
+    const std::string kept = folder_.Read("OUT.TXT");
+    EXPECT_EQ(static_cast<long>(kept.size()), c.file_size_limit) << c.what;
+    EXPECT_EQ(kept, full.substr(0, kept.size())) << c.what;
+  }
+}
+
+TEST_F(Faults, PrinterFaultsEndTheRunWithTheirMessage) {
+  ASSERT_EQ(mkfifo((folder_.Path() / "UNREAD").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder_.Path() / "STALLED").c_str(), 0600), 0);
+  // A reader that never reads: the pipe fills up and the printer stops taking bytes.
+  const int stalled = open((folder_.Path() / "STALLED").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(stalled, 0);
+  struct Case {
+    std::string printer;
+    std::string program;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/dev/full", DosText({"10 PRINT A"}), "Out of Paper"},
+      {(folder_.Path() / "UNREAD").string(), DosText({"10 PRINT A"}), "Device Timeout"},
+      {(folder_.Path() / "STALLED").string(), LargeProgram(4000), "Device Timeout"},
+  };
+  for (const Case& c : cases) {
+    folder_.Write("PROG.BAS", c.program);
+    ToolResult result = Run("PROG.BAS\n\n\n1\n", {{"BRAMBLER_LPT1", c.printer}});
+    EXPECT_EQ(result.exit_status, 0) << c.printer;
+    EXPECT_THAT(result.transcript, MatchesRegex(ErrorReportPattern(c.message))) << c.printer;
+  }
+  close(stalled);
+}
+
+TEST_F(Faults, StopSignalAtTheMenuEndsByThatSignalWithTheDestinationClosed) {
+  folder_.Write("PROG.BAS", DosText({"10 PRINT A"}));
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    LiveRun run(folder_.Path());
+    run.Type("PROG.BAS\n\nOUT.TXT\n");
+    ASSERT_TRUE(run.WaitForTranscript(kMenu, kLimit)) << signal;
+    run.Signal(signal);
+    bool timed_out = false;
+    ToolResult result = run.Wait(kLimit, &timed_out);
+    EXPECT_FALSE(timed_out) << signal;
+    EXPECT_EQ(result.signal, signal);
+    EXPECT_EQ(folder_.Read("OUT.TXT"), kEmptyDestination) << signal;
+  }
+}
+
+TEST_F(Faults, RandomBytesAsAProgramEndCleanly) {
+  std::mt19937 random(1982);
+  std::string bytes(10 * 1000 * 1000, '\0');
+  for (char& byte : bytes) {
+    byte = static_cast<char>(random() & 0xff);
+    // Without this the first mark, some 256 bytes in, would end the input.
+    if (byte == '\x1a') byte = '\x1b';
+  }
+  folder_.Write("RANDOM.BAS", bytes);
+  ToolResult result = Run("RANDOM.BAS\n\nOUT.TXT\n3\n");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.signal, 0);
+  const std::string out = folder_.Read("OUT.TXT");
+  EXPECT_EQ(out.size() % 128, 0u);
+  if (result.transcript.find(" in line ") == std::string::npos) {
+    EXPECT_NE(out.rfind("REFERENCES: "), std::string::npos);
+    EXPECT_NE(out.rfind("\r\n\f\f\x1a"), std::string::npos);
+  } else {
+    EXPECT_THAT(result.transcript, MatchesRegex(ErrorReportPattern("[A-Za-z ]+")));
+  }
+}
+
+// Keys for the run's questions; the disk is write-protected from the moment
+// the destination is asked for, as when the tab is moved between the answers.
+class ProtectingKeys : public KeySource {
+ public:
+  ProtectingKeys(std::string keys, std::size_t protect_at, std::function<void()> protect)
+      : keys_(std::move(keys)), protect_at_(protect_at), protect_(std::move(protect)) {}
+  int NextKey() override {
+    if (next_ == protect_at_) protect_();
+    return next_ < keys_.size() ? static_cast<unsigned char>(keys_[next_++]) : 3;
+  }
+  bool Live() const override { return false; }
+
+ private:
+  std::string keys_;
+  std::size_t protect_at_;
+  std::function<void()> protect_;
+  std::size_t next_ = 0;
+};
+
+class NoPrinters : public PrinterPorts {
+ public:
+  PrinterPort* Port(int) override { return nullptr; }
+};
+
+TEST(WriteProtect, DestinationOnAProtectedDiskEndsTheRunBeforeTheMenu) {
+  FakeFileSystem files;
+  files.AddFile(0, "PROG.BAS", DosText({"10 PRINT A"}));
+  const std::string answers = "PROG.BAS\r\r";
+  ProtectingKeys keys(answers + "OUT.TXT\r1\r", answers.size(), [&] { files.FailOpenings(70); });
+  FakeScreenView view;
+  TextScreen screen(80, view);
+  ConsoleTarget console(screen);
+  NoPrinters printers;
+  ChannelTable channels(files, printers, console);
+  KeyboardLine keyboard(screen, keys);
+  FakeClock clock;
+  StopSignals stops;
+  Session(screen, console, keyboard, channels, clock, stops).Run();
+  EXPECT_THAT(view.transcript, MatchesRegex(ErrorReportPattern("Disk Write Protect")));
+  EXPECT_THAT(view.transcript, Not(::testing::HasSubstr(kMenu)));
+  EXPECT_TRUE(files.Created().empty());
+}
+
+}  // namespace
+}  // namespace brambler::testing
