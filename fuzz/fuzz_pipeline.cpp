@@ -47,24 +47,19 @@ void CheckLine(std::string_view line) {
 
 // The store must hold exactly the model, in its order, each record once.
 void CheckStore(const SymbolStore& store, const CheckedSink::Model& expected) {
-  const std::int64_t refs = store.ReferenceCount();
-  std::vector<bool> seen(static_cast<std::size_t>(refs), false);
+  std::int64_t records = 0;
   auto next = expected.begin();
-  store.VisitSymbols([&](std::string_view text, std::int32_t first_ref) {
+  store.VisitSymbols([&](std::string_view text, SymbolTables::RefLines ref_lines) {
     Require(next != expected.end(), "the store holds a symbol that was never filed");
     Require(text == next->first.second, "a symbol out of chain order, lost or doubled");
-    std::vector<std::int16_t> lines;
-    for (std::int32_t r = first_ref; r != SymbolTables::kEndOfList; r = store.RefNext(r)) {
-      Require(r >= 0 && r < refs && !seen[r], "a reference list leaves its records");
-      seen[r] = true;
-      lines.push_back(store.RefLine(r));
-    }
+    const std::vector<std::int16_t> lines(ref_lines.begin(), ref_lines.end());
     Require(lines == next->second, "a symbol's lines differ from those filed");
+    records += static_cast<std::int64_t>(lines.size());
     ++next;
   });
   Require(next == expected.end(), "a filed symbol is missing from the chains");
   Require(store.SymbolCount() == static_cast<std::int64_t>(expected.size()), "symbol count");
-  for (bool s : seen) Require(s, "a reference record that no symbol reaches");
+  Require(records == store.ReferenceCount(), "a reference record that no symbol reaches");
 }
 
 void CheckTotals(const std::string& printed, const SymbolStore& store, long lines, long bytes) {

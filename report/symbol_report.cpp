@@ -1,5 +1,6 @@
 #include "report/symbol_report.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -18,37 +19,34 @@ constexpr int kPictureLength = 9;
 
 // The picture "    #####": four blanks and the line number right-aligned in
 // five positions, built in place so that no reference allocates.
-void PrintRefLine(PrintTarget& output, std::int16_t ref_line) {
+char* PutRefLine(char* picture, std::int16_t ref_line) {
   int value = ref_line < 0 ? ref_line + 65536 : ref_line;
-  char picture[kPictureLength];
   for (int i = kPictureLength - 1; i >= 0; --i) {
     const bool digit = i == kPictureLength - 1 || value > 0;
     picture[i] = digit ? static_cast<char>('0' + value % 10) : ' ';
     value /= 10;
   }
-  output.WriteChars(std::string_view(picture, kPictureLength));
+  return picture + kPictureLength;
 }
 
 void StartReportPageIfFull(PageLayout& page) {
   if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
 }
 
-void PrintReferences(const SymbolTables& store, std::int32_t first_ref, PageLayout& page) {
+// Each output line of references goes to the target as one text.
+void PrintReferences(SymbolTables::RefLines ref_lines, PageLayout& page) {
   PrintTarget& output = page.Output();
-  int on_line = 0;
-  for (std::int32_t ref = first_ref; ref != SymbolTables::kEndOfList; ref = store.RefNext(ref)) {
-    if (on_line == 0) PrintTab(output, kRefColumn);
-    PrintRefLine(output, store.RefLine(ref));
-    if (++on_line == kRefsPerLine) {
-      on_line = 0;
-      NewLine(output);
-      page.CountLine();
-      StartReportPageIfFull(page);
-    }
-  }
-  if (on_line > 0) {
+  while (!ref_lines.empty()) {
+    const std::size_t on_line = std::min<std::size_t>(ref_lines.size(), kRefsPerLine);
+    char text[kRefsPerLine * kPictureLength];
+    char* end = text;
+    for (std::int16_t ref_line : ref_lines.first(on_line)) end = PutRefLine(end, ref_line);
+    ref_lines = ref_lines.subspan(on_line);
+    PrintTab(output, kRefColumn);
+    output.WriteChars(std::string_view(text, static_cast<std::size_t>(end - text)));
     NewLine(output);
     page.CountLine();
+    if (on_line == kRefsPerLine) StartReportPageIfFull(page);
   }
 }
 
@@ -79,10 +77,10 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
                        PageLayout& page) {
   page.SetPageNumber(0);
   page.SetPageLineCount(kLineCountAtStart);
-  store.VisitSymbols([&](std::string_view symbol_text, std::int32_t first_ref) {
+  store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     StartReportPageIfFull(page);
     PrintText(page.Output(), symbol_text, Separator::Semicolon);
-    PrintReferences(store, first_ref, page);
+    PrintReferences(ref_lines, page);
   });
   PrintTotals(store, line_total, byte_total, page.Output());
 }

@@ -34,32 +34,19 @@ using Symbols = std::vector<std::pair<std::string, std::vector<std::int16_t>>>;
 // The store as the report reads it, built from symbols already in store order.
 class FakeTables : public SymbolTables {
  public:
-  explicit FakeTables(const Symbols& symbols) {
-    for (const auto& [text, lines] : symbols) {
-      texts_.push_back(text);
-      first_refs_.push_back(static_cast<std::int32_t>(ref_lines_.size()));
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        ref_lines_.push_back(lines[i]);
-        const auto next = static_cast<std::int32_t>(ref_lines_.size());
-        ref_nexts_.push_back(i + 1 < lines.size() ? next : kEndOfList);
-      }
-    }
-  }
+  explicit FakeTables(const Symbols& symbols) : symbols_(symbols) {}
   void VisitSymbols(const SymbolVisit& visit) const override {
-    for (std::size_t i = 0; i < texts_.size(); ++i) visit(texts_[i], first_refs_[i]);
+    for (const auto& [text, lines] : symbols_) visit(text, lines);
   }
-  std::int16_t RefLine(std::int32_t ref) const override { return ref_lines_.at(ref); }
-  std::int32_t RefNext(std::int32_t ref) const override { return ref_nexts_.at(ref); }
-  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(texts_.size()); }
+  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(symbols_.size()); }
   std::int64_t ReferenceCount() const override {
-    return static_cast<std::int64_t>(ref_lines_.size());
+    std::int64_t count = 0;
+    for (const auto& [text, lines] : symbols_) count += static_cast<std::int64_t>(lines.size());
+    return count;
   }
 
  private:
-  std::vector<std::string> texts_;
-  std::vector<std::int32_t> first_refs_;
-  std::vector<std::int16_t> ref_lines_;
-  std::vector<std::int32_t> ref_nexts_;
+  const Symbols& symbols_;
 };
 
 const std::string kColumnHeading = "SYMBOL             REFERENCE LINE\r\n";

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "source/token_sink.h"
+#include "store/symbol_index.h"
 #include "store/symbol_key.h"
 #include "store/symbol_tables.h"
 
@@ -23,37 +24,28 @@ class SymbolStore : public TokenSink, public SymbolTables {
                   float current_line_number) override;
 
   void VisitSymbols(const SymbolVisit& visit) const override;
-  std::int16_t RefLine(std::int32_t ref) const override { return ref_line_[ref]; }
-  std::int32_t RefNext(std::int32_t ref) const override { return ref_next_[ref]; }
-  std::int64_t SymbolCount() const override { return symbol_count_; }
-  std::int64_t ReferenceCount() const override {
-    return static_cast<std::int64_t>(ref_line_.size());
-  }
+  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(ref_lines_.size()); }
+  std::int64_t ReferenceCount() const override { return reference_count_; }
 
  private:
-  struct Symbol {
-    std::int32_t first_ref;
-    std::int32_t last_ref;
-  };
-  // An ordered index per chain keeps each new symbol's filing logarithmic
-  // however full a chain gets; its order is the chain order. Known symbols,
-  // the common case, are found through the hash index without a walk.
-  using Chain = std::map<std::string, Symbol, std::less<>>;
-  // Views of the chains' keys. Names and number-like keys apart: a long
-  // number-like token can leave a key that reads like a name in another chain.
-  using Index = std::unordered_map<std::string_view, Symbol*>;
+  // Symbol numbers count in order of first occurrence. An ordered map per
+  // chain keeps each new symbol's filing logarithmic however full a chain
+  // gets; its order is the chain order, and its nodes hold the keys in place
+  // for the index.
+  using Chain = std::map<std::string, std::uint32_t, std::less<>>;
 
-  void FileNewSymbol(std::string_view token, Index& index, std::int16_t ref_line);
-
-  std::int32_t AddRecord(std::int16_t ref_line);
+  std::int16_t RefLineOf(float current_line_number);
+  void FileNewSymbol(std::string_view token, bool name, std::int16_t ref_line);
 
   std::array<Chain, kBucketCount> chains_;
-  Index known_names_;
-  Index known_numbers_;
-  std::int64_t symbol_count_ = 0;
-  std::vector<std::int16_t> ref_line_;
-  std::vector<std::int32_t> ref_next_;
+  SymbolIndex index_;
+  // Each symbol's lines side by side, so that the report reads them in a run.
+  std::vector<std::vector<std::int16_t>> ref_lines_;
+  std::int64_t reference_count_ = 0;
   std::string key_;
+  // The rounding of the last line number filed: a line's tokens share it.
+  float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();
+  std::int16_t rounded_ref_line_ = 0;
 };
 
 }  // namespace brambler

@@ -18,12 +18,8 @@ using Listing = std::vector<std::pair<std::string, std::vector<int>>>;
 // The store as the report walks it: symbols in store order with their lines.
 Listing Walk(const SymbolStore& store) {
   Listing listing;
-  store.VisitSymbols([&](std::string_view text, std::int32_t first_ref) {
-    std::vector<int> lines;
-    for (std::int32_t r = first_ref; r != SymbolTables::kEndOfList; r = store.RefNext(r)) {
-      lines.push_back(store.RefLine(r));
-    }
-    listing.emplace_back(std::string(text), lines);
+  store.VisitSymbols([&](std::string_view text, SymbolTables::RefLines ref_lines) {
+    listing.emplace_back(std::string(text), std::vector<int>(ref_lines.begin(), ref_lines.end()));
   });
   return listing;
 }

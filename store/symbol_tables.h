@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace brambler {
@@ -10,15 +11,13 @@ namespace brambler {
 // store itself so that the report depends on the reading alone.
 class SymbolTables {
  public:
-  static constexpr std::int32_t kEndOfList = -1;
-  using SymbolVisit = std::function<void(std::string_view symbol_text, std::int32_t first_ref)>;
+  // A symbol's RefLine values in recorded order, held side by side.
+  using RefLines = std::span<const std::int16_t>;
+  using SymbolVisit = std::function<void(std::string_view symbol_text, RefLines ref_lines)>;
 
   virtual ~SymbolTables() = default;
   // Every symbol in store order: chains 0..91, each in ascending byte order.
   virtual void VisitSymbols(const SymbolVisit& visit) const = 0;
-  // A symbol's records run from its FirstRef along RefNext, in recorded order.
-  virtual std::int16_t RefLine(std::int32_t ref) const = 0;
-  virtual std::int32_t RefNext(std::int32_t ref) const = 0;
   virtual std::int64_t SymbolCount() const = 0;
   virtual std::int64_t ReferenceCount() const = 0;
 };
