@@ -40,4 +40,9 @@ inline constexpr std::array<CharClass, 256> kCharClasses = MakeCharClasses();
 
 inline CharClass ClassOf(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 
+// Whether the class only lengthens a token that is pending.
+constexpr bool LengthensToken(CharClass char_class) {
+  return char_class == CharClass::kLetter || char_class == CharClass::kDigitOrPoint;
+}
+
 }  // namespace brambler

@@ -26,8 +26,17 @@ class KeywordTable {
   int LetterIndex(char letter) const { return letter_index_[letter - 'A']; }
 
  private:
+  static constexpr int kLetters = 26;
+  static constexpr int kPairs = kLetters * kLetters;
+
+  void LoadPairIndex();
+
   std::array<std::string_view, kSentinel + 1> entries_{};
-  std::array<std::int16_t, 26> letter_index_{};
+  std::array<std::int16_t, kLetters> letter_index_{};
+  // The entries of each pair of first two letters, in table order: a search
+  // compares only the few keywords that can match at all.
+  std::array<std::uint8_t, kPairs + 1> pair_start_{};
+  std::array<std::uint8_t, kKeywordCount> pair_entries_{};
 };
 
 }  // namespace brambler

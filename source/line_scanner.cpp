@@ -11,21 +11,25 @@ constexpr int kLineNumberOverflowLocation = 2020;
 constexpr int kOverflowCode = 6;
 constexpr float kHighestLineNumber = 32767;
 constexpr float kFoldDistance = 65536;
-constexpr std::size_t kLineLimit = 255;
-constexpr int kFinished = 0;
+// Up to nine digits are exact in any reading and fit 32 bits.
+constexpr std::size_t kPlainDigitsLimit = 9;
 
-// The position of the first byte c after index from (counted from 0), from 1;
-// kFinished when there is none.
-int PositionOf(std::string_view line, char c, int from) {
-  const std::size_t found = line.find(c, static_cast<std::size_t>(from));
-  return found == std::string_view::npos ? kFinished : static_cast<int>(found) + 1;
+// The field's value when it is plain digits before its blank, the common
+// case, read without the general number reading; -1 otherwise.
+long PlainLineNumber(std::string_view field) {
+  if (field.size() < 2 || field.size() - 1 > kPlainDigitsLimit) return -1;
+  long value = 0;
+  for (char c : field.substr(0, field.size() - 1)) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
 }
 
 }  // namespace
 
 LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo)
     : keywords_(keywords), sink_(sink), echo_(echo) {
-  pending_token_.reserve(kLineLimit);
   for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
     const std::string_view text = keywords_.Entry(k);
     KeywordAction& action = keyword_actions_[k];
@@ -41,26 +45,32 @@ LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumb
 void LineScanner::ResetFile() {
   line_total_ = 0;
   byte_total_ = 0;
-  pending_token_.clear();
-  current_char_ = '\0';
+  token_start_ = kNoToken;
 }
 
-void LineScanner::ReadLineNumber(std::string_view source_line, int field_length) {
-  const NumberReading reading =
-      ReadNumber(source_line.substr(0, static_cast<std::size_t>(field_length)));
-  if (reading.overflow) throw RunError(kOverflowCode, kLineNumberOverflowLocation);
-  current_line_number_ = static_cast<float>(reading.value);
+void LineScanner::ReadLineNumber(std::string_view field) {
+  const long plain = PlainLineNumber(field);
+  if (plain >= 0) {
+    current_line_number_ = static_cast<float>(plain);
+  } else {
+    const NumberReading reading = ReadNumber(field);
+    if (reading.overflow) throw RunError(kOverflowCode, kLineNumberOverflowLocation);
+    current_line_number_ = static_cast<float>(reading.value);
+  }
   if (echo_ != nullptr) echo_->Echo(current_line_number_);
   // Line numbers 32768..65535 are filed in the signed 16-bit range.
   if (current_line_number_ > kHighestLineNumber) current_line_number_ -= kFoldDistance;
 }
 
-int LineScanner::KeywordStep(std::string_view source_line, int position, int keyword) {
+std::size_t LineScanner::KeywordStep(std::size_t at, int keyword) {
   switch (keyword_actions_[keyword]) {
-    case KeywordAction::kData:
-      return PositionOf(source_line, ':', position - 1);
+    case KeywordAction::kData: {
+      // The colon itself is passed over, as the next character after the search.
+      const std::size_t colon = line_.find(':', at);
+      return colon == std::string_view::npos ? line_.size() : colon;
+    }
     case KeywordAction::kRem:
-      return kFinished;
+      return line_.size();
     case KeywordAction::kReference:
       reference_mode_ = 1;
       name_suffix_ = "";
@@ -72,89 +82,85 @@ int LineScanner::KeywordStep(std::string_view source_line, int position, int key
       name_suffix_ = "";
       break;
   }
-  return position + static_cast<int>(keywords_.Entry(keyword).size()) - 1;
+  return at + keywords_.Entry(keyword).size() - 1;
 }
 
-int LineScanner::ScanLetter(std::string_view source_line, int position) {
-  // Letters inside a token never start a keyword: BAND is one name.
-  if (!pending_token_.empty()) {
-    pending_token_ += current_char_;
-    return position;
-  }
+// A letter with no token pending: a keyword, or the start of a name.
+std::size_t LineScanner::ScanLetter(std::size_t at) {
   reference_mode_ = 0;
-  const int keyword = keywords_.FindKeyword(source_line, position, current_char_);
-  if (keyword != KeywordTable::kNone) return KeywordStep(source_line, position, keyword);
-  pending_token_ += current_char_;
-  return position;
+  const int keyword = keywords_.FindKeyword(line_, static_cast<int>(at) + 1, line_[at]);
+  if (keyword != KeywordTable::kNone) return KeywordStep(at, keyword);
+  token_start_ = at;
+  return at;
 }
 
 void LineScanner::ScanLine(std::string_view source_line) {
-  const int line_length = static_cast<int>(source_line.size());
+  line_ = source_line;
+  const std::size_t length = source_line.size();
   reference_mode_ = 0;
   name_suffix_ = "";
   line_total_ += 1;
-  byte_total_ += static_cast<float>(line_length);
-  const int field_length = PositionOf(source_line, ' ', 0);
-  ReadLineNumber(source_line, field_length);
+  byte_total_ += length;
+  const std::size_t blank = source_line.find(' ');
+  const std::size_t field_length = blank == std::string_view::npos ? 0 : blank + 1;
+  ReadLineNumber(source_line.substr(0, field_length));
 
-  for (int position = field_length + 1; position <= line_length; ++position) {
-    current_char_ = source_line[static_cast<std::size_t>(position - 1)];
-    switch (ClassOf(current_char_)) {
+  for (std::size_t at = field_length; at < length; ++at) {
+    const CharClass char_class = ClassOf(source_line[at]);
+    if (token_start_ != kNoToken && LengthensToken(char_class)) continue;
+    switch (char_class) {
       case CharClass::kLetter:
-        position = ScanLetter(source_line, position);
-        if (position == kFinished) position = line_length;
+        at = ScanLetter(at);
         break;
       case CharClass::kDigitOrPoint:
-        if (!pending_token_.empty() || reference_mode_ != 0) pending_token_ += current_char_;
+        if (reference_mode_ != 0) token_start_ = at;
         break;
       case CharClass::kBlank:
       case CharClass::kComma:
-        FlushToken();
+        FlushToken(at);
         break;
-      case CharClass::kDoubleQuote:
+      case CharClass::kDoubleQuote: {
         reference_mode_ = 0;
-        FlushToken();
-        position = PositionOf(source_line, '"', position);
-        if (position == kFinished) position = line_length;
+        FlushToken(at);
+        const std::size_t closing = source_line.find('"', at + 1);
+        at = closing == std::string_view::npos ? length : closing;
         break;
+      }
       case CharClass::kApostrophe:
         reference_mode_ = 0;
-        FlushToken();
-        position = line_length;
+        FlushToken(at);
+        at = length;
         break;
       case CharClass::kAmpersand:
         reference_mode_ = 0;
-        FlushToken();
-        pending_token_ = "&";
+        FlushToken(at);
+        token_start_ = at;
         break;
       case CharClass::kTypeMark:
+        // Joins a pending token, as the next character of the line.
         reference_mode_ = 0;
-        AppendIfPending();
         break;
       case CharClass::kOpeningParenthesis:
         reference_mode_ = 0;
-        AppendIfPending();
-        FlushToken();
+        FlushToken(at + 1);
         name_suffix_ = "";
         break;
       case CharClass::kOther:
         reference_mode_ = 0;
-        FlushToken();
+        FlushToken(at);
         name_suffix_ = "";
         break;
     }
   }
-  FlushToken();
+  FlushToken(length);
 }
 
-void LineScanner::AppendIfPending() {
-  if (!pending_token_.empty()) pending_token_ += current_char_;
-}
-
-void LineScanner::FlushToken() {
-  if (pending_token_.empty()) return;
-  sink_.FlushToken(pending_token_, name_suffix_, current_line_number_);
-  pending_token_.clear();
+// PendingToken ends before end; nothing is filed when none is pending.
+void LineScanner::FlushToken(std::size_t end) {
+  if (token_start_ == kNoToken) return;
+  sink_.FlushToken(line_.substr(token_start_, end - token_start_), name_suffix_,
+                   current_line_number_);
+  token_start_ = kNoToken;
 }
 
 bool EchoesLineNumbers(std::string_view output_name, float report_choice) {

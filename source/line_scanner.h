@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "source/keyword_table.h"
@@ -16,33 +16,36 @@ class LineScanner {
  public:
   // echo is nullptr when the line numbers are not to be echoed.
   LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo);
-  void ResetFile();  // LineTotal, ByteTotal, PendingToken, CurrentChar
+  void ResetFile();  // LineTotal, ByteTotal, PendingToken
   void ScanLine(std::string_view source_line);
-  float LineTotal() const { return line_total_; }
-  float ByteTotal() const { return byte_total_; }
+  // Counted exactly; shown as the single-precision reals the report prints.
+  float LineTotal() const { return static_cast<float>(line_total_); }
+  float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
   // What a keyword does to the scan besides being skipped.
   enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
+  static constexpr std::size_t kNoToken = SIZE_MAX;
 
-  void ReadLineNumber(std::string_view source_line, int field_length);
-  // Both give the position scanning goes on from, or 0 when the line is finished.
-  int ScanLetter(std::string_view source_line, int position);
-  int KeywordStep(std::string_view source_line, int position, int keyword);
-  void AppendIfPending();
-  void FlushToken();
+  void ReadLineNumber(std::string_view field);
+  // Each gives the index of the last character it took.
+  std::size_t ScanLetter(std::size_t at);
+  std::size_t KeywordStep(std::size_t at, int keyword);
+  void FlushToken(std::size_t end);
 
   const KeywordTable& keywords_;
   TokenSink& sink_;
   LineNumberEcho* echo_;
   std::array<KeywordAction, KeywordTable::kSentinel + 1> keyword_actions_{};
-  float line_total_ = 0;
-  float byte_total_ = 0;
+  std::uint64_t line_total_ = 0;
+  std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
   int reference_mode_ = 0;
   std::string_view name_suffix_;
-  std::string pending_token_;
-  char current_char_ = '\0';
+  std::string_view line_;
+  // Every character that continues a token is the next one of the line, so
+  // PendingToken is the slice of the line from here to the boundary.
+  std::size_t token_start_ = kNoToken;
 };
 
 // Whether ScanLine echoes: not when the listing is on the screen device.

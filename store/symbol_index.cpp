@@ -11,13 +11,13 @@ constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
 
 std::uint64_t HeadOf(std::string_view key) {
   std::uint64_t head = 0;
-  std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), sizeof head));
+  std::memcpy(&head, key.data(), std::min(key.size(), sizeof head));
   return head;
 }
 
 // Keys are mostly a few bytes long: one multiply per eight bytes suffices.
-std::uint64_t HashOf(std::string_view key, bool name, std::uint64_t head) {
-  std::uint64_t hash = (head ^ (key.size() << 1 | name)) * kMix;
+std::uint64_t HashOf(std::string_view key, std::uint64_t head) {
+  std::uint64_t hash = (head ^ key.size()) * kMix;
   for (std::size_t at = sizeof head; at < key.size(); at += sizeof head) {
     hash = (hash ^ HeadOf(key.substr(at))) * kMix;
   }
@@ -33,28 +33,29 @@ void SymbolIndex::Clear() {
   count_ = 0;
 }
 
-std::size_t SymbolIndex::Probe(std::string_view key, bool name, std::uint64_t head) const {
-  for (std::size_t at = HashOf(key, name, head) & mask_;; at = (at + 1) & mask_) {
-    const Slot& slot = slots_[at];
-    if (slot.symbol == kNotFound) return at;
-    if (slot.head == head && slot.length == key.size() && slot.name == name &&
+SymbolIndex::Slot& SymbolIndex::Probe(std::string_view key, std::uint64_t head) {
+  for (std::size_t at = HashOf(key, head) & mask_;; at = (at + 1) & mask_) {
+    Slot& slot = slots_[at];
+    if (slot.symbol == kFree) return slot;
+    if (slot.head == head && slot.length == key.size() &&
         (key.size() <= sizeof head || std::memcmp(slot.text + sizeof head, key.data() + sizeof head,
                                                   key.size() - sizeof head) == 0)) {
-      return at;
+      return slot;
     }
   }
 }
 
-std::uint32_t SymbolIndex::Find(std::string_view key, bool name) const {
-  return slots_[Probe(key, name, HeadOf(key))].symbol;
+SymbolIndex::Slot* SymbolIndex::Find(std::string_view key) {
+  Slot& slot = Probe(key, HeadOf(key));
+  return slot.symbol == kFree ? nullptr : &slot;
 }
 
-void SymbolIndex::Insert(std::string_view key, bool name, std::uint32_t symbol) {
-  // At most three quarters full, so that a probe meets a free slot soon.
+void SymbolIndex::Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line) {
+  // At most three quarters full, so that a probe soon meets a free slot.
   if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
   const std::uint64_t head = HeadOf(key);
-  slots_[Probe(key, name, head)] =
-      Slot{head, key.data(), symbol, static_cast<std::uint16_t>(key.size()), name};
+  Probe(key, head) =
+      Slot{head, key.data(), symbol, static_cast<std::uint16_t>(key.size()), ref_line};
   ++count_;
 }
 
@@ -63,9 +64,7 @@ void SymbolIndex::Grow() {
   old.swap(slots_);
   mask_ = slots_.size() - 1;
   for (const Slot& slot : old) {
-    if (slot.symbol == kNotFound) continue;
-    const std::string_view key(slot.text, slot.length);
-    slots_[Probe(key, slot.name, slot.head)] = slot;
+    if (slot.symbol != kFree) Probe(std::string_view(slot.text, slot.length), slot.head) = slot;
   }
 }
 

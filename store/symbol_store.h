@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "source/token_sink.h"
+#include "store/ref_records.h"
 #include "store/symbol_index.h"
 #include "store/symbol_key.h"
 #include "store/symbol_tables.h"
@@ -24,8 +25,10 @@ class SymbolStore : public TokenSink, public SymbolTables {
                   float current_line_number) override;
 
   void VisitSymbols(const SymbolVisit& visit) const override;
-  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(ref_lines_.size()); }
-  std::int64_t ReferenceCount() const override { return reference_count_; }
+  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(symbol_count_); }
+  std::int64_t ReferenceCount() const override {
+    return static_cast<std::int64_t>(records_.Count());
+  }
 
  private:
   // Symbol numbers count in order of first occurrence. An ordered map per
@@ -35,13 +38,15 @@ class SymbolStore : public TokenSink, public SymbolTables {
   using Chain = std::map<std::string, std::uint32_t, std::less<>>;
 
   std::int16_t RefLineOf(float current_line_number);
-  void FileNewSymbol(std::string_view token, bool name, std::int16_t ref_line);
+  void FileNewSymbol(std::string_view token, SymbolIndex& index, std::int16_t ref_line);
 
   std::array<Chain, kBucketCount> chains_;
-  SymbolIndex index_;
-  // Each symbol's lines side by side, so that the report reads them in a run.
-  std::vector<std::vector<std::int16_t>> ref_lines_;
-  std::int64_t reference_count_ = 0;
+  // Names and number-like keys apart: a long number-like token can leave a
+  // key that reads like a name in another chain.
+  SymbolIndex known_names_;
+  SymbolIndex known_numbers_;
+  std::uint32_t symbol_count_ = 0;
+  RefRecords records_;
   std::string key_;
   // The rounding of the last line number filed: a line's tokens share it.
   float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();
