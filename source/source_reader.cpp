@@ -17,6 +17,13 @@ constexpr int kEndOfFileMark = 26;
 constexpr int kCarriageReturn = 13;
 constexpr int kLineFeed = 10;
 
+// The bytes that end a run of plain line characters.
+constexpr std::array<bool, 256> kEndsPlainRun = [] {
+  std::array<bool, 256> ends{};
+  for (int byte : {0, kLineFeed, kCarriageReturn, kEndOfFileMark}) ends[byte] = true;
+  return ends;
+}();
+
 }  // namespace
 
 SourceReader::SourceReader(InputFile& file) : file_(file), block_(kBlockSize) { ReadBlock(); }
@@ -79,7 +86,28 @@ bool SourceReader::TakeAfterLineFeed() {
   }
 }
 
+// Most lines lie inside the block and end with CR LF or a lone CR: they are
+// handed out where they stand. Everything else goes byte by byte.
+bool SourceReader::TakePlainLine(std::string_view& line) {
+  const std::size_t start = next_;
+  const std::size_t limit = std::min(held_ - start, kLineLimit);
+  std::size_t length = 0;
+  while (length < limit && !kEndsPlainRun[block_[start + length]]) ++length;
+  if (length == kLineLimit) {
+    next_ += kLineLimit;
+  } else if (length == limit || block_[start + length] != kCarriageReturn ||
+             start + length + 1 == held_) {
+    return false;
+  } else {
+    next_ += length + 1 + (block_[start + length + 1] == kLineFeed);
+  }
+  line = std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+  return true;
+}
+
 std::string_view SourceReader::ReadSourceLine() {
+  std::string_view line;
+  if (next_ < held_ && TakePlainLine(line)) return line;
   line_length_ = 0;
   int byte = TakeByte();
   if (byte == kEndOfData) throw RunError(kInputPastEndCode, kInputPastEndLocation);

@@ -17,7 +17,7 @@ class SourceReader {
  public:
   explicit SourceReader(InputFile& file);
   bool EndOfInput();
-  // The next line, valid until the next call.
+  // The next line, valid until the next call of either.
   std::string_view ReadSourceLine();
 
  private:
@@ -29,6 +29,7 @@ class SourceReader {
   void ReadBlock();
   bool Store(int byte);  // true when the line is full
   bool TakeAfterLineFeed();
+  bool TakePlainLine(std::string_view& line);
 
   InputFile& file_;
   // Read in large blocks: the 128-byte record decides only the padding.

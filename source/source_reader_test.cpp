@@ -69,6 +69,21 @@ TEST(SourceReaderTest, CutsLinesByTheLineRules) {
   }
 }
 
+// Wherever the host's pieces end, inside a line, between CR and LF or just
+// before a line end, the lines are the same.
+TEST(SourceReaderTest, PiecesEndingAnywhereGiveTheSameLines) {
+  const std::string z260(260, 'Z');
+  const std::string bytes =
+      "10 A\r\n20 B\r30\r\r\n" + z260 + "\r\n40\n\r50" + kZero + "C\r\n\r\n9\r" + kEof + "X";
+  const std::vector<std::string> lines = {"10 A",  "20 B",      "30", "", z260.substr(0, 255),
+                                          "ZZZZZ", "40\n\r50C", "",   "9"};
+  for (std::size_t piece = 1; piece <= bytes.size(); ++piece) {
+    FakeInputFile file(bytes);
+    file.LimitPieces(piece);
+    EXPECT_THAT(ReadAll(file), ElementsAreArray(lines)) << "pieces of " << piece;
+  }
+}
+
 TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += "10 A\n";

@@ -21,7 +21,7 @@ std::uint64_t HashOf(std::string_view key, std::uint64_t head) {
   for (std::size_t at = sizeof head; at < key.size(); at += sizeof head) {
     hash = (hash ^ HeadOf(key.substr(at))) * kMix;
   }
-  return hash ^ hash >> 29;
+  return hash ^ hash >> 32;
 }
 
 }  // namespace
