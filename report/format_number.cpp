@@ -19,7 +19,18 @@ constexpr int kExactPlaces = 115;
 
 std::string SignOf(bool negative) { return negative ? "-" : " "; }
 
-std::string WholeDigits(long magnitude) { return std::to_string(magnitude); }
+// Whole numbers, every echoed line number among them, are spelled out at once.
+std::string WholeNumber(bool negative, unsigned long magnitude) {
+  char text[24];
+  char* const end = text + sizeof text;
+  char* start = end;
+  do {
+    *--start = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  *--start = negative ? '-' : ' ';
+  return std::string(start, end);
+}
 
 struct Rounded {
   char digits[kSignificant];
@@ -70,7 +81,7 @@ std::string ExponentForm(const Rounded& r) {
 }  // namespace
 
 std::string FormatNumber(std::int16_t value) {
-  return SignOf(value < 0) + WholeDigits(std::labs(value));
+  return WholeNumber(value < 0, static_cast<unsigned long>(std::labs(value)));
 }
 
 std::string FormatNumber(float value) {
@@ -80,7 +91,7 @@ std::string FormatNumber(float value) {
   if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   float magnitude = std::fabs(value);
   if (magnitude < kPlainLimit && magnitude == std::floor(magnitude)) {
-    return SignOf(value < 0) + WholeDigits(static_cast<long>(magnitude));
+    return WholeNumber(value < 0, static_cast<unsigned long>(magnitude));
   }
   Rounded r = RoundToSeven(magnitude);
   int exponent = r.point_exp - r.length;  // magnitude = D x 10^exponent

@@ -34,10 +34,11 @@ void NextZone(PrintTarget& target) {
   WriteBlanks(target, zone - column);
 }
 
-void PrintNumberText(PrintTarget& target, const std::string& text, Separator separator) {
-  FitRule(target, static_cast<int>(text.size()) + 1);
+// The number text and its trailing blank go out as one text.
+void PrintNumberText(PrintTarget& target, std::string text, Separator separator) {
+  text += ' ';
+  FitRule(target, static_cast<int>(text.size()));
   target.WriteChars(text);
-  target.WriteChar(' ');
   ApplySeparator(target, separator);
 }
 

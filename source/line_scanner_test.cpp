@@ -151,6 +151,29 @@ TEST_F(LineScannerTest, CountsLinesAndBytesPerFile) {
   EXPECT_EQ(scanner_.ByteTotal(), 0);
 }
 
+class CountingSink : public TokenSink {
+ public:
+  void FlushToken(std::string_view, std::string_view, float) override { ++tokens; }
+  long tokens = 0;
+};
+
+// Past 16,777,216 a single-precision sum loses bytes at every line; the
+// totals are counted exactly and only then shown as reals.
+TEST(LineScannerTotalsTest, TotalsStayExactPastSinglePrecision) {
+  KeywordTable keywords;
+  CountingSink sink;
+  LineScanner scanner(keywords, sink, nullptr);
+  const std::string line = "1 " + std::string(253, '*');
+  const long lines = 16777216 / 255 + 1000;
+  for (long i = 0; i < lines; ++i) scanner.ScanLine(line);
+  EXPECT_EQ(scanner.ByteTotal(), static_cast<float>(lines * 255));  // 17032216, not 17033212
+  EXPECT_EQ(scanner.LineTotal(), static_cast<float>(lines));
+  EXPECT_EQ(sink.tokens, 0);
+  scanner.ResetFile();
+  scanner.ScanLine(line);
+  EXPECT_EQ(scanner.ByteTotal(), 255);
+}
+
 TEST(LineScannerEchoTest, ScansWithoutEcho) {
   KeywordTable keywords;
   RecordingSink sink;

@@ -1,6 +1,7 @@
 #include "store/symbol_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace brambler {
@@ -19,52 +20,54 @@ std::uint64_t HeadOf(std::string_view key) {
 std::uint64_t HashOf(std::string_view key, std::uint64_t head) {
   std::uint64_t hash = (head ^ key.size()) * kMix;
   for (std::size_t at = sizeof head; at < key.size(); at += sizeof head) {
-    hash = (hash ^ HeadOf(key.substr(at))) * kMix;
+    hash = (std::rotl(hash, 29) ^ HeadOf(key.substr(at))) * kMix;
   }
-  return hash ^ hash >> 32;
+  return hash;
 }
 
 }  // namespace
 
-SymbolIndex::SymbolIndex() : slots_(kFirstCapacity), mask_(kFirstCapacity - 1) {}
+SymbolIndex::SymbolIndex()
+    : slots_(kFirstCapacity), shift_(64 - std::countr_zero(kFirstCapacity)) {}
 
 void SymbolIndex::Clear() {
   std::fill(slots_.begin(), slots_.end(), Slot{});
   count_ = 0;
 }
 
-SymbolIndex::Slot& SymbolIndex::Probe(std::string_view key, std::uint64_t head) {
-  for (std::size_t at = HashOf(key, head) & mask_;; at = (at + 1) & mask_) {
+SymbolIndex::Slot& SymbolIndex::Probe(std::string_view key, std::uint64_t head,
+                                      const SymbolTexts& texts) {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = HashOf(key, head) >> shift_;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.symbol == kFree) return slot;
     if (slot.head == head && slot.length == key.size() &&
-        (key.size() <= sizeof head || std::memcmp(slot.text + sizeof head, key.data() + sizeof head,
-                                                  key.size() - sizeof head) == 0)) {
+        (key.size() <= sizeof head || texts.Text(slot.symbol) == key)) {
       return slot;
     }
   }
 }
 
-SymbolIndex::Slot* SymbolIndex::Find(std::string_view key) {
-  Slot& slot = Probe(key, HeadOf(key));
+SymbolIndex::Slot* SymbolIndex::Find(std::string_view key, const SymbolTexts& texts) {
+  Slot& slot = Probe(key, HeadOf(key), texts);
   return slot.symbol == kFree ? nullptr : &slot;
 }
 
-void SymbolIndex::Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line) {
+void SymbolIndex::Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line,
+                         const SymbolTexts& texts) {
   // At most three quarters full, so that a probe soon meets a free slot.
-  if ((count_ + 1) * 4 > slots_.size() * 3) Grow();
+  if ((count_ + 1) * 4 > slots_.size() * 3) Grow(texts);
   const std::uint64_t head = HeadOf(key);
-  Probe(key, head) =
-      Slot{head, key.data(), symbol, static_cast<std::uint16_t>(key.size()), ref_line};
+  Probe(key, head, texts) = Slot{head, symbol, static_cast<std::uint16_t>(key.size()), ref_line};
   ++count_;
 }
 
-void SymbolIndex::Grow() {
+void SymbolIndex::Grow(const SymbolTexts& texts) {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
-  mask_ = slots_.size() - 1;
+  --shift_;
   for (const Slot& slot : old) {
-    if (slot.symbol != kFree) Probe(std::string_view(slot.text, slot.length), slot.head) = slot;
+    if (slot.symbol != kFree) Probe(texts.Text(slot.symbol), slot.head, texts) = slot;
   }
 }
 

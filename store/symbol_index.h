@@ -4,17 +4,18 @@
 #include <string_view>
 #include <vector>
 
+#include "store/symbol_texts.h"
+
 namespace brambler {
 
 // Finds a known symbol by its key without walking its chain: an open
-// addressing table whose slots carry the key's first eight bytes, so that most
-// probes decide without reading the key itself, and the symbol's last line, so
-// that a repeat in one line is dropped without reading its records.
+// addressing table whose slots carry the key's first eight bytes, so that a
+// probe seldom reads the key itself, and the symbol's last line, so that a
+// repeat in one line is dropped without reading its records.
 class SymbolIndex {
  public:
   struct Slot {
     std::uint64_t head = 0;  // the key's first eight bytes, zero-padded
-    const char* text = nullptr;
     std::uint32_t symbol = kFree;
     std::uint16_t length = 0;
     std::int16_t last_ref_line = 0;
@@ -22,20 +23,21 @@ class SymbolIndex {
 
   SymbolIndex();
   void Clear();
-  // The slot of a filed key, or nullptr. The store may change the slot's
-  // last_ref_line; the slot stays valid until the next Insert.
-  Slot* Find(std::string_view key);
-  // The key's bytes must stay in place while the index holds them.
-  void Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line);
+  // The slot of a filed key, or nullptr; texts holds the keys of the symbols
+  // filed. The store may change the slot's last_ref_line; the slot stays
+  // valid until the next Insert.
+  Slot* Find(std::string_view key, const SymbolTexts& texts);
+  void Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line,
+              const SymbolTexts& texts);
 
  private:
   static constexpr std::uint32_t kFree = UINT32_MAX;
 
-  Slot& Probe(std::string_view key, std::uint64_t head);
-  void Grow();
+  Slot& Probe(std::string_view key, std::uint64_t head, const SymbolTexts& texts);
+  void Grow(const SymbolTexts& texts);
 
   std::vector<Slot> slots_;
-  std::size_t mask_ = 0;
+  int shift_ = 0;  // the hash's top bits choose the first slot
   std::size_t count_ = 0;
 };
 

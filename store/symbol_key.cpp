@@ -17,17 +17,21 @@ bool IsName(std::string_view token) {
 }
 
 void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key) {
+  const std::string_view built = KeyOf(token, name_suffix, key);
+  if (built.data() != key.data()) key.assign(built);
+}
+
+std::string_view KeyOf(std::string_view token, std::string_view name_suffix, std::string& buffer) {
   if (IsName(token)) {
-    key.assign(token);
-    key.append(name_suffix);
-    return;
+    if (name_suffix.empty()) return token;
+    buffer.assign(token);
+    buffer.append(name_suffix);
+    return buffer;
   }
-  if (token.size() >= kNumberKeyLength) {
-    key.assign(token.substr(token.size() - kNumberKeyLength));
-    return;
-  }
-  key.assign(kNumberKeyLength - token.size(), ' ');
-  key.append(token);
+  if (token.size() >= kNumberKeyLength) return token.substr(token.size() - kNumberKeyLength);
+  buffer.assign(kNumberKeyLength - token.size(), ' ');
+  buffer.append(token);
+  return buffer;
 }
 
 int KeyBucket(std::string_view token, std::string_view key) {

@@ -16,6 +16,11 @@ bool IsName(std::string_view token);
 // the caller's buffer so that filing a known symbol allocates nothing.
 void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key);
 
+// The same key as a view: of the token itself where it is one (a name without
+// suffix, a number of five characters or more), else of the key built in
+// buffer. Valid while both are.
+std::string_view KeyOf(std::string_view token, std::string_view name_suffix, std::string& buffer);
+
 // The chain of a token's key, 0..91: the token decides whether the key is a
 // name, as a long number-like token can leave a key that begins with a letter.
 int KeyBucket(std::string_view token, std::string_view key);

@@ -1,5 +1,6 @@
 #include "store/symbol_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/run_error.h"
@@ -13,10 +14,10 @@ constexpr int kOverflow = 6;
 }  // namespace
 
 void SymbolStore::ResetStore() {
-  for (Chain& chain : chains_) chain.clear();
+  texts_.Clear();
+  chains_.clear();
   known_names_.Clear();
   known_numbers_.Clear();
-  symbol_count_ = 0;
   records_.Clear();
 }
 
@@ -37,11 +38,11 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
                              float current_line_number) {
   if (token.empty()) return;
   const std::int16_t ref_line = RefLineOf(current_line_number);
-  BuildKey(token, name_suffix, key_);
+  const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   SymbolIndex& index = IsName(token) ? known_names_ : known_numbers_;
-  SymbolIndex::Slot* known = index.Find(key_);
+  SymbolIndex::Slot* known = index.Find(key, texts_);
   if (known == nullptr) {
-    FileNewSymbol(token, index, ref_line);
+    FileNewSymbol(token, key, index, ref_line);
     return;
   }
   // Only the last record is compared, so a line number that returns later is
@@ -52,23 +53,31 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   records_.Append(known->symbol, ref_line);
 }
 
-void SymbolStore::FileNewSymbol(std::string_view token, SymbolIndex& index, std::int16_t ref_line) {
-  Chain& chain = chains_[KeyBucket(token, key_)];
-  const auto filed =
-      chain.emplace_hint(chain.lower_bound(std::string_view(key_)), key_, symbol_count_);
-  index.Insert(filed->first, symbol_count_, ref_line);
-  records_.Append(symbol_count_, ref_line);
-  ++symbol_count_;
+void SymbolStore::FileNewSymbol(std::string_view token, std::string_view key, SymbolIndex& index,
+                                std::int16_t ref_line) {
+  const std::uint32_t symbol = texts_.Add(key);
+  chains_.push_back(static_cast<std::uint8_t>(KeyBucket(token, key)));
+  index.Insert(key, symbol, ref_line, texts_);
+  records_.Append(symbol, ref_line);
+}
+
+std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
+  std::vector<std::uint32_t> order(texts_.Count());
+  for (std::uint32_t s = 0; s < order.size(); ++s) order[s] = s;
+  // No two symbols of one chain have the same text.
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (chains_[a] != chains_[b]) return chains_[a] < chains_[b];
+    return texts_.Text(a) < texts_.Text(b);
+  });
+  return order;
 }
 
 void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
-  const RefRecords::BySymbol by_symbol = records_.GatherBySymbol(symbol_count_);
-  for (const Chain& chain : chains_) {
-    for (const auto& [symbol_text, symbol] : chain) {
-      const std::size_t start = by_symbol.starts[symbol];
-      visit(symbol_text, SymbolTables::RefLines(by_symbol.lines.data() + start,
-                                                by_symbol.starts[symbol + 1] - start));
-    }
+  const RefRecords::BySymbol by_symbol = records_.GatherBySymbol(texts_.Count());
+  for (std::uint32_t symbol : StoreOrder()) {
+    const std::size_t start = by_symbol.starts[symbol];
+    visit(texts_.Text(symbol), SymbolTables::RefLines(by_symbol.lines.data() + start,
+                                                      by_symbol.starts[symbol + 1] - start));
   }
 }
 

@@ -77,6 +77,39 @@ TEST(SymbolStoreTest, NumberKeyThatReadsLikeANameStaysInItsChain) {
   EXPECT_EQ(Walk(store), (Listing{{"SE200", {20}}, {"SE200", {10, 30}}}));
 }
 
+// Keys that agree in their first eight characters and length differ further on.
+TEST(SymbolStoreTest, LongKeysThatShareTheirStartStayApart) {
+  SymbolStore store;
+  store.FlushToken("ABCDEFGHIJ2", "", 10);
+  store.FlushToken("ABCDEFGHIJ1", "", 20);
+  store.FlushToken("ABCDEFGHIJ2", "", 30);
+  store.FlushToken("ABCDEFGH", "(", 40);
+  store.FlushToken("ABCDEFGH", "", 50);
+  store.FlushToken("ABCDEFGH(", "", 60);
+  EXPECT_EQ(Walk(store), (Listing{{"ABCDEFGH", {50}},
+                                  {"ABCDEFGH(", {40, 60}},
+                                  {"ABCDEFGHIJ1", {20}},
+                                  {"ABCDEFGHIJ2", {10, 30}}}));
+}
+
+// Each symbol's last line decides a repeat, however the line's tokens interleave.
+TEST(SymbolStoreTest, InterleavedRepeatsInOneLineAreRecordedOnce) {
+  SymbolStore store;
+  for (const char* token : {"A", "B", "100", "A", "B", "100", "A"}) store.FlushToken(token, "", 10);
+  for (const char* token : {"B", "A", "B"}) store.FlushToken(token, "", 20);
+  EXPECT_EQ(Walk(store), (Listing{{"  100", {10}}, {"A", {10, 20}}, {"B", {10, 20}}}));
+  EXPECT_EQ(store.ReferenceCount(), 5);
+}
+
+// Reading the store leaves it as it was: what is filed later is read too.
+TEST(SymbolStoreTest, FilingAfterAWalkIsWalkedToo) {
+  SymbolStore store;
+  FileAll(store, {"B", "200"}, 10);
+  EXPECT_EQ(Walk(store), (Listing{{"  200", {10}}, {"B", {10}}}));
+  FileAll(store, {"A", "B", "100"}, 20);
+  EXPECT_EQ(Walk(store), (Listing{{"  100", {20}}, {"  200", {10}}, {"A", {20}}, {"B", {10, 20}}}));
+}
+
 TEST(SymbolStoreTest, ErasedNameJoinsItsArray) {
   SymbolStore store;
   store.FlushToken("A", "(", 10);
