@@ -8,7 +8,9 @@
 # Builds nothing. Always exits 0: it reports figures and never fails a run.
 # Environment: E2E_MB (64), E2E_SMALL_MB (8), E2E_SEED (1), E2E_REPEAT (1,
 # best of), E2E_TIMEOUT (seconds per run, 900), E2E_KEEP (keep the folder),
-# E2E_PROC_PEAK (read the peak from /proc even where /usr/bin/time exists).
+# E2E_PROC_PEAK (read the peak from /proc even where /usr/bin/time exists),
+# E2E_BIG_MB (1024: the listing alone of a program this large, whose peak
+# memory must equal that of the 64 MB run; 0 skips it).
 
 set -u
 
@@ -183,5 +185,21 @@ for choice in 1 2 3; do
   linear_text="$linear (<= 9 $(verdict "$linear" 9 "$complete"))"
   printf '%-6s %8s %9s %9s  %-22s %10s  %-22s %12s  %s\n' "$choice" "$mbs" "$large_seconds" \
     "$small_seconds" "$ratio_text" "$run_peak_kb" "$linear_text" "$report_bytes" "$status"
+  ((choice == 2)) && listing_peak_kb=$run_peak_kb
 done
+
+# The listing keeps nothing per line, so its memory must not grow with the input.
+big_mb=${E2E_BIG_MB:-1024}
+if ((big_mb > 0)); then
+  echo
+  if "$generator" --bytes $((big_mb * 1048576)) --seed "$seed" --out BIG.BAS; then
+    run_tool BIG.BAS 2
+    rm -f BIG.BAS OUT.TXT
+    echo "choice 2 on ${big_mb} MB: exit $run_status, ${run_seconds} s, peak ${run_peak_kb} KB" \
+      "(${large_mb} MB: ${listing_peak_kb} KB; constant memory:" \
+      "$(verdict "$(calc "%.2f" "$run_peak_kb / $listing_peak_kb")" 1.1 $((run_status == 0))))"
+  else
+    echo "choice 2 on ${big_mb} MB: the generator failed (disk full?); skipped"
+  fi
+fi
 exit 0
