@@ -11,15 +11,6 @@ void BufferedOutput::Append(std::string_view bytes) {
   FlushIfLarge();
 }
 
-void BufferedOutput::Append(char byte) {
-  buffer_.push_back(byte);
-  FlushIfLarge();
-}
-
-void BufferedOutput::FlushIfLarge() {
-  if (buffer_.size() >= kFlushThreshold) Flush();
-}
-
 void BufferedOutput::Flush() {
   std::size_t sent = 0;
   while (!failed_ && sent < buffer_.size()) {

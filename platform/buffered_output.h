@@ -16,13 +16,18 @@ class BufferedOutput {
   explicit BufferedOutput(int fd) : fd_(fd) {}
 
   void Append(std::string_view bytes);
-  void Append(char byte);
+  void Append(char byte) {
+    buffer_.push_back(byte);
+    FlushIfLarge();
+  }
   void Flush();
   bool Failed() const { return failed_; }
   std::size_t Pending() const { return buffer_.size(); }
 
  private:
-  void FlushIfLarge();
+  void FlushIfLarge() {
+    if (buffer_.size() >= kFlushThreshold) Flush();
+  }
 
   int fd_;
   std::string buffer_;

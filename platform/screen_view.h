@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace brambler {
 
@@ -12,6 +13,11 @@ class ScreenView {
   virtual ~ScreenView() = default;
   virtual void Cleared() = 0;
   virtual void Shown(int row, int column, std::uint8_t glyph) = 0;
+  // Glyphs shown side by side from (row, column) on, all within the row; a
+  // view may take them at once.
+  virtual void ShownRun(int row, int column, std::string_view glyphs) {
+    for (char glyph : glyphs) Shown(row, column++, static_cast<std::uint8_t>(glyph));
+  }
   // The cursor went to column 1 of the next row; scrolled tells whether rows
   // 1 to 24 moved up to make room.
   virtual void NextRow(bool scrolled) = 0;

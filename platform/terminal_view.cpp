@@ -1,6 +1,7 @@
 #include "platform/terminal_view.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
@@ -46,6 +47,22 @@ void TerminalView::Shown(int row, int column, std::uint8_t glyph) {
   AppendGlyph(glyph);
   ++terminal_column_;
   ++column_;
+}
+
+void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
+  if (column < 1) {
+    ScreenView::ShownRun(row, column, glyphs);
+    return;
+  }
+  if (row < 1 || row > kTextRows || column > width_ || glyphs.empty()) return;
+  glyphs = glyphs.substr(0, static_cast<std::size_t>(width_ - column + 1));
+  std::memcpy(&Cell(row, column), glyphs.data(), glyphs.size());
+  row_ = row;
+  column_ = column;
+  PlaceCursor();
+  AppendGlyphs(glyphs);
+  terminal_column_ += static_cast<int>(glyphs.size());
+  column_ += static_cast<int>(glyphs.size());
 }
 
 void TerminalView::NextRow(bool scrolled) {
@@ -125,7 +142,8 @@ void TerminalView::DrawRow(int row) {
   out_.Append("\x1b[K");
   int last = width_;
   while (last > 0 && Cell(row, last) == kBlank) --last;
-  for (int c = 1; c <= last; ++c) AppendGlyph(Cell(row, c));
+  AppendGlyphs(std::string_view(reinterpret_cast<const char*>(&Cell(row, 1)),
+                                static_cast<std::size_t>(last)));
   terminal_column_ += last;
 }
 
@@ -137,6 +155,18 @@ void TerminalView::AppendGlyph(std::uint8_t glyph) {
   std::string bytes;
   AppendUtf8(bytes, Cp437Glyph(glyph));
   out_.Append(bytes);
+}
+
+// Plain ASCII goes out in runs; every other byte as its symbol.
+void TerminalView::AppendGlyphs(std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    std::size_t plain = 0;
+    while (plain < glyphs.size() && glyphs[plain] >= 32 && glyphs[plain] < 127) ++plain;
+    out_.Append(glyphs.substr(0, plain));
+    if (plain == glyphs.size()) return;
+    AppendGlyph(static_cast<std::uint8_t>(glyphs[plain]));
+    glyphs.remove_prefix(plain + 1);
+  }
 }
 
 std::uint8_t& TerminalView::Cell(int row, int column) {

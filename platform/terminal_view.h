@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/buffered_output.h"
@@ -23,6 +24,7 @@ class TerminalView : public ScreenView {
 
   void Cleared() override;
   void Shown(int row, int column, std::uint8_t glyph) override;
+  void ShownRun(int row, int column, std::string_view glyphs) override;
   void NextRow(bool scrolled) override;
   void CursorMoved(int row, int column) override;
   void Beeped() override;
@@ -35,6 +37,7 @@ class TerminalView : public ScreenView {
   void Redraw();
   void DrawRow(int row);
   void AppendGlyph(std::uint8_t glyph);
+  void AppendGlyphs(std::string_view glyphs);
   std::uint8_t& Cell(int row, int column);
   int LastWrittenRow();
 

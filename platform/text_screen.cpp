@@ -1,6 +1,8 @@
 #include "platform/text_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace brambler {
 
@@ -9,6 +11,20 @@ namespace {
 constexpr std::uint8_t kBlank = 32;
 constexpr int kTabSpacing = 8;
 
+// The bytes of the byte table that are not shown as glyphs.
+constexpr std::array<bool, 256> kActs = [] {
+  std::array<bool, 256> acts{};
+  for (int byte : {7, 9, 10, 12, 13, 28, 29}) acts[byte] = true;
+  return acts;
+}();
+
+std::size_t GlyphRun(std::string_view bytes, std::size_t limit) {
+  std::size_t n = 0;
+  limit = std::min(limit, bytes.size());
+  while (n < limit && !kActs[static_cast<std::uint8_t>(bytes[n])]) ++n;
+  return n;
+}
+
 }  // namespace
 
 TextScreen::TextScreen(int width, ScreenView& view)
@@ -16,7 +32,12 @@ TextScreen::TextScreen(int width, ScreenView& view)
 
 std::uint8_t TextScreen::CellAt(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > width_) return kBlank;
-  return cells_[static_cast<std::size_t>((row - 1) * width_ + column - 1)];
+  return cells_[Index(row, column)];
+}
+
+std::size_t TextScreen::Index(int row, int column) const {
+  int stored = row == kRows ? kRows - 1 : (top_ + row - 1) % kTextRows;
+  return static_cast<std::size_t>(stored * width_ + column - 1);
 }
 
 void TextScreen::WriteByte(std::uint8_t byte) {
@@ -48,8 +69,33 @@ void TextScreen::WriteByte(std::uint8_t byte) {
   }
 }
 
+void TextScreen::WriteText(std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t run = GlyphRun(bytes, static_cast<std::size_t>(width_ - column_ + 1));
+    if (run == 0) {
+      WriteByte(static_cast<std::uint8_t>(bytes.front()));
+      bytes.remove_prefix(1);
+      continue;
+    }
+    PutRun(bytes.substr(0, run));
+    bytes.remove_prefix(run);
+  }
+}
+
+// As Put for each glyph: the caller keeps the run within the row.
+void TextScreen::PutRun(std::string_view glyphs) {
+  std::memcpy(&cells_[Index(row_, column_)], glyphs.data(), glyphs.size());
+  view_.ShownRun(row_, column_, glyphs);
+  int last = column_ + static_cast<int>(glyphs.size()) - 1;
+  if (last < width_) {
+    column_ = last + 1;
+  } else {
+    NextRow();
+  }
+}
+
 void TextScreen::Put(std::uint8_t glyph) {
-  cells_[static_cast<std::size_t>((row_ - 1) * width_ + column_ - 1)] = glyph;
+  cells_[Index(row_, column_)] = glyph;
   view_.Shown(row_, column_, glyph);
   if (column_ < width_) {
     ++column_;
@@ -65,11 +111,10 @@ void TextScreen::NextRow() {
     view_.NextRow(false);
     return;
   }
-  // Row 25 stays out of the scroll: only rows 1 to 24 move.
-  auto first = cells_.begin();
-  auto last_text_row = first + static_cast<std::ptrdiff_t>((kTextRows - 1) * width_);
-  std::copy(first + width_, last_text_row + width_, first);
-  std::fill(last_text_row, last_text_row + width_, kBlank);
+  // Row 25 stays out of the ring: only rows 1 to 24 move.
+  top_ = (top_ + 1) % kTextRows;
+  auto new_row = cells_.begin() + static_cast<std::ptrdiff_t>(Index(kTextRows, 1));
+  std::fill(new_row, new_row + width_, kBlank);
   ++scroll_count_;
   view_.NextRow(true);
 }
@@ -104,6 +149,7 @@ void TextScreen::SetCursor(int row, int column) {
 
 void TextScreen::Clear() {
   std::fill(cells_.begin(), cells_.end(), kBlank);
+  top_ = 0;
   row_ = 1;
   column_ = 1;
   view_.Cleared();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/screen_view.h"
@@ -29,6 +31,9 @@ class TextScreen {
   // to the next row, 12 clears, 28 and 29 move the cursor, every other byte
   // is shown as its glyph.
   void WriteByte(std::uint8_t byte);
+  // The bytes in order through the byte table, each run of glyphs within a
+  // row shown at once.
+  void WriteText(std::string_view bytes);
 
   // The single operations the byte table and the keyboard line are made of.
   void Put(std::uint8_t glyph);  // glyph at the cursor, cursor right, wrap
@@ -43,7 +48,11 @@ class TextScreen {
  private:
   int width_;
   ScreenView& view_;
+  std::size_t Index(int row, int column) const;
+  void PutRun(std::string_view glyphs);
+
   std::vector<std::uint8_t> cells_;
+  int top_ = 0;  // the stored row that shows row 1: a scroll turns the ring
   int row_ = 1;
   int column_ = 1;
   long scroll_count_ = 0;

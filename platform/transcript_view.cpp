@@ -16,6 +16,8 @@ void TranscriptView::Cleared() { out_.Append(kFormFeed); }
 
 void TranscriptView::Shown(int, int, std::uint8_t glyph) { out_.Append(static_cast<char>(glyph)); }
 
+void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.Append(glyphs); }
+
 void TranscriptView::NextRow(bool) { out_.Append(kLineFeed); }
 
 void TranscriptView::CursorMoved(int, int) {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/buffered_output.h"
 #include "platform/screen_view.h"
@@ -17,6 +18,7 @@ class TranscriptView : public ScreenView {
 
   void Cleared() override;
   void Shown(int row, int column, std::uint8_t glyph) override;
+  void ShownRun(int row, int column, std::string_view glyphs) override;
   void NextRow(bool scrolled) override;
   void CursorMoved(int row, int column) override;
   void Beeped() override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "platform/text_screen.h"
 #include "report/print_target.h"
@@ -17,6 +18,7 @@ class ConsoleTarget : public PrintTarget {
   int CurrentColumn() const override { return screen_.Column(); }
   int LineWidth() const override { return screen_.Width(); }
   void EndLine() override;
+  void WriteChars(std::string_view text) override { screen_.WriteText(text); }
 
  private:
   TextScreen& screen_;

@@ -33,10 +33,15 @@ int DiskTarget::CurrentColumn() const { return count_ + 1; }
 
 int DiskTarget::LineWidth() const { return kNoLimit; }
 
-void DiskTarget::EndLine() { DiskTarget::WriteChars("\r\n"); }
+void DiskTarget::EndLine() {
+  RequireOpen();
+  Store("\r\n");
+  count_ = 0;
+}
 
 void DiskTarget::WriteChars(std::string_view text) {
   RequireOpen();
+  if (text.empty()) return;
   Store(text);
   Follow(text);
 }
@@ -57,6 +62,11 @@ void DiskTarget::Close() {
 bool DiskTarget::IsOpen() const { return open_; }
 
 void DiskTarget::Store(std::string_view bytes) {
+  if (bytes.size() <= kBufferSize - used_) {
+    std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+    return;
+  }
   while (!bytes.empty()) {
     if (used_ == kBufferSize) Flush(kDiskRefusedRecords);
     std::size_t room = std::min(bytes.size(), kBufferSize - used_);
@@ -68,12 +78,15 @@ void DiskTarget::Store(std::string_view bytes) {
 
 // Only the bytes after the last 13 can move the position.
 void DiskTarget::Follow(std::string_view bytes) {
-  std::size_t line_start = bytes.rfind(kCarriageReturn);
-  if (line_start != std::string_view::npos) {
-    count_ = 0;
-    bytes.remove_prefix(line_start + 1);
+  std::uint8_t count = count_;
+  if (const void* last = ::memrchr(bytes.data(), kCarriageReturn, bytes.size())) {
+    count = 0;
+    bytes.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(last) - bytes.data()) +
+                        1);
   }
-  for (char c : bytes) count_ += static_cast<unsigned char>(c) >= kFirstPrinting;
+  // Counted apart from the member, which the bytes could alias, so the loop runs in registers.
+  for (char c : bytes) count += static_cast<unsigned char>(c) >= kFirstPrinting;
+  count_ = count;
 }
 
 void DiskTarget::Flush(int location) {
