@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -19,17 +20,20 @@ constexpr int kExactPlaces = 115;
 
 std::string SignOf(bool negative) { return negative ? "-" : " "; }
 
-// Whole numbers, every echoed line number among them, are spelled out at once.
-std::string WholeNumber(bool negative, unsigned long magnitude) {
-  char text[24];
-  char* const end = text + sizeof text;
+// Whole numbers, every echoed line number among them, are spelled out in
+// place; none that reaches here has more than seven digits.
+std::size_t WholeNumber(bool negative, unsigned long magnitude, char* text) {
+  char digits[kNumberTextRoom];
+  char* const end = digits + sizeof digits;
   char* start = end;
   do {
     *--start = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   *--start = negative ? '-' : ' ';
-  return std::string(start, end);
+  std::size_t length = static_cast<std::size_t>(end - start);
+  std::memcpy(text, start, length);
+  return length;
 }
 
 struct Rounded {
@@ -81,22 +85,31 @@ std::string ExponentForm(const Rounded& r) {
 }  // namespace
 
 std::string FormatNumber(std::int16_t value) {
-  return WholeNumber(value < 0, static_cast<unsigned long>(std::labs(value)));
+  char text[kNumberTextRoom];
+  return std::string(text,
+                     WholeNumber(value < 0, static_cast<unsigned long>(std::labs(value)), text));
 }
 
 std::string FormatNumber(float value) {
-  if (value == 0) return " 0";
+  char text[kNumberTextRoom];
+  return std::string(text, FormatNumber(value, text));
+}
+
+std::size_t FormatNumber(float value, char* text) {
+  if (value == 0) return WholeNumber(false, 0, text);
   // No count of the system grows past the float range; should one ever do,
   // it prints as the largest value rather than as unreadable digits.
   if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   float magnitude = std::fabs(value);
   if (magnitude < kPlainLimit && magnitude == std::floor(magnitude)) {
-    return WholeNumber(value < 0, static_cast<unsigned long>(magnitude));
+    return WholeNumber(value < 0, static_cast<unsigned long>(magnitude), text);
   }
   Rounded r = RoundToSeven(magnitude);
   int exponent = r.point_exp - r.length;  // magnitude = D x 10^exponent
   bool fixed = exponent >= -kSignificant && r.point_exp <= kSignificant;
-  return SignOf(value < 0) + (fixed ? FixedForm(r) : ExponentForm(r));
+  std::string spelled = SignOf(value < 0) + (fixed ? FixedForm(r) : ExponentForm(r));
+  std::memcpy(text, spelled.data(), spelled.size());
+  return spelled.size();
 }
 
 }  // namespace brambler

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace brambler {
 namespace {
 
 constexpr int kZoneWidth = 14;
+constexpr int kEndsTheLine = -1;
 
 constexpr std::array<char, 256> kBlankRun = [] {
   std::array<char, 256> blanks{};
@@ -24,21 +26,42 @@ void WriteBlanks(PrintTarget& target, int count) {
 
 bool HasLimit(int width) { return width != PrintTarget::kNoLimit; }
 
-void NextZone(PrintTarget& target) {
-  int column = target.CurrentColumn();
+// The blanks a comma writes at the column, or kEndsTheLine.
+int ZoneBlanks(int column, int width) {
   int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;
-  if (HasLimit(target.LineWidth()) && column > 1 && zone + kZoneWidth - 1 > target.LineWidth()) {
+  if (HasLimit(width) && column > 1 && zone + kZoneWidth - 1 > width) return kEndsTheLine;
+  return zone - column;
+}
+
+void NextZone(PrintTarget& target) {
+  int blanks = ZoneBlanks(target.CurrentColumn(), target.LineWidth());
+  if (blanks == kEndsTheLine) {
     NewLine(target);
     return;
   }
-  WriteBlanks(target, zone - column);
+  WriteBlanks(target, blanks);
 }
 
-// The number text and its trailing blank go out as one text.
-void PrintNumberText(PrintTarget& target, std::string text, Separator separator) {
-  text += ' ';
-  FitRule(target, static_cast<int>(text.size()));
-  target.WriteChars(text);
+// The number text, its blank and the blanks of a comma go out as one text
+// where no line end falls among them: a number text is all printing bytes,
+// each of which moves every target one column on.
+void PrintNumberText(PrintTarget& target, std::string_view number, Separator separator) {
+  char text[kNumberTextRoom + 1 + kZoneWidth];
+  std::memcpy(text, number.data(), number.size());
+  int length = static_cast<int>(number.size());
+  text[length++] = ' ';
+  FitRule(target, length);
+  if (separator == Separator::Comma) {
+    int width = target.LineWidth();
+    int after = target.CurrentColumn() + length;
+    int blanks = after <= width ? ZoneBlanks(after, width) : kEndsTheLine;
+    if (blanks != kEndsTheLine) {
+      std::memset(text + length, ' ', static_cast<std::size_t>(blanks));
+      target.WriteChars(std::string_view(text, static_cast<std::size_t>(length + blanks)));
+      return;
+    }
+  }
+  target.WriteChars(std::string_view(text, static_cast<std::size_t>(length)));
   ApplySeparator(target, separator);
 }
 
@@ -64,7 +87,8 @@ void PrintNumber(PrintTarget& target, std::int16_t value, Separator separator) {
 }
 
 void PrintNumber(PrintTarget& target, float value, Separator separator) {
-  PrintNumberText(target, FormatNumber(value), separator);
+  char text[kNumberTextRoom];
+  PrintNumberText(target, std::string_view(text, FormatNumber(value, text)), separator);
 }
 
 void PrintTab(PrintTarget& target, int column) {
