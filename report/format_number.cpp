@@ -23,17 +23,13 @@ std::string SignOf(bool negative) { return negative ? "-" : " "; }
 // Whole numbers, every echoed line number among them, are spelled out in
 // place; none that reaches here has more than seven digits.
 std::size_t WholeNumber(bool negative, unsigned long magnitude, char* text) {
-  char digits[kNumberTextRoom];
-  char* const end = digits + sizeof digits;
-  char* start = end;
-  do {
-    *--start = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  *--start = negative ? '-' : ' ';
-  std::size_t length = static_cast<std::size_t>(end - start);
-  std::memcpy(text, start, length);
-  return length;
+  std::size_t digits = 1;
+  for (unsigned long rest = magnitude; rest >= 10; rest /= 10) ++digits;
+  text[0] = negative ? '-' : ' ';
+  for (std::size_t i = digits; i > 0; --i, magnitude /= 10) {
+    text[i] = static_cast<char>('0' + magnitude % 10);
+  }
+  return digits + 1;
 }
 
 struct Rounded {
@@ -101,8 +97,10 @@ std::size_t FormatNumber(float value, char* text) {
   // it prints as the largest value rather than as unreadable digits.
   if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   float magnitude = std::fabs(value);
-  if (magnitude < kPlainLimit && magnitude == std::floor(magnitude)) {
-    return WholeNumber(value < 0, static_cast<unsigned long>(magnitude), text);
+  if (magnitude < kPlainLimit) {
+    // Below the limit the conversion is exact both ways, so it tells a whole number.
+    auto whole = static_cast<unsigned long>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return WholeNumber(value < 0, whole, text);
   }
   Rounded r = RoundToSeven(magnitude);
   int exponent = r.point_exp - r.length;  // magnitude = D x 10^exponent

@@ -42,13 +42,15 @@ void NextZone(PrintTarget& target) {
   WriteBlanks(target, blanks);
 }
 
-// The number text, its blank and the blanks of a comma go out as one text
-// where no line end falls among them: a number text is all printing bytes,
-// each of which moves every target one column on.
-void PrintNumberText(PrintTarget& target, std::string_view number, Separator separator) {
-  char text[kNumberTextRoom + 1 + kZoneWidth];
-  std::memcpy(text, number.data(), number.size());
-  int length = static_cast<int>(number.size());
+// Room for a number text, its blank and the blanks of a comma.
+constexpr std::size_t kNumberItemRoom = kNumberTextRoom + 1 + kZoneWidth;
+
+// The number text in text, its blank and the blanks of a comma go out as one
+// text where no line end falls among them: a number text is all printing
+// bytes, each of which moves every target one column on.
+void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::size_t number,
+                     Separator separator) {
+  int length = static_cast<int>(number);
   text[length++] = ' ';
   FitRule(target, length);
   if (separator == Separator::Comma) {
@@ -83,12 +85,14 @@ void PrintText(PrintTarget& target, std::string_view text, Separator separator) 
 }
 
 void PrintNumber(PrintTarget& target, std::int16_t value, Separator separator) {
-  PrintNumberText(target, FormatNumber(value), separator);
+  char text[kNumberItemRoom];
+  std::string number = FormatNumber(value);
+  PrintNumberText(target, text, number.copy(text, kNumberTextRoom), separator);
 }
 
 void PrintNumber(PrintTarget& target, float value, Separator separator) {
-  char text[kNumberTextRoom];
-  PrintNumberText(target, std::string_view(text, FormatNumber(value, text)), separator);
+  char text[kNumberItemRoom];
+  PrintNumberText(target, text, FormatNumber(value, text), separator);
 }
 
 void PrintTab(PrintTarget& target, int column) {
