@@ -1,6 +1,7 @@
 #include "source/keyword_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace brambler {
 namespace {
@@ -28,12 +29,12 @@ constexpr std::string_view kKeywordList[] = {
 
 static_assert(std::size(kKeywordList) == KeywordTable::kSentinel);
 
-// The pair of a text's first two characters, or -1 when they are not both
-// letters: every keyword's are.
-int PairOf(char first, char second) {
-  const auto letter = [](char c) { return c >= 'A' && c <= 'Z'; };
-  if (!letter(first) || !letter(second)) return -1;
-  return (first - 'A') * 26 + (second - 'A');
+// The line's bytes from at, zero-padded to eight: no keyword holds a zero
+// byte, so a keyword that runs past the line's end never matches.
+std::uint64_t WordAt(std::string_view line, std::size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, line.data() + at, std::min(line.size() - at, sizeof word));
+  return word;
 }
 
 }  // namespace
@@ -54,6 +55,9 @@ void KeywordTable::LoadKeywordTable() {
 }
 
 void KeywordTable::LoadPairIndex() {
+  code_.fill(kLetters);
+  for (int letter = 0; letter < kLetters; ++letter)
+    code_['A' + letter] = static_cast<std::uint8_t>(letter);
   pair_start_.fill(0);
   for (int k = 1; k <= kKeywordCount; ++k) {
     ++pair_start_[PairOf(entries_[k][0], entries_[k][1]) + 1];
@@ -62,24 +66,23 @@ void KeywordTable::LoadPairIndex() {
   std::array<std::uint8_t, kPairs> next{};
   std::copy_n(pair_start_.begin(), kPairs, next.begin());
   for (int k = 1; k <= kKeywordCount; ++k) {
-    pair_entries_[next[PairOf(entries_[k][0], entries_[k][1])]++] = static_cast<std::uint8_t>(k);
+    const std::string_view entry = entries_[k];
+    const std::size_t bytes = std::min(entry.size(), kWordBytes);
+    const std::uint64_t mask =
+        bytes == kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+    candidates_[next[PairOf(entry[0], entry[1])]++] = {WordAt(entry, 0), mask,
+                                                       static_cast<std::uint8_t>(k)};
   }
 }
 
-// The first entry of the letter's group that stands in the line at position;
-// only the entries that share the line's first two letters can.
-int KeywordTable::FindKeyword(std::string_view line, int position, char letter) const {
-  const auto at = static_cast<std::size_t>(position - 1);
-  if (at + 1 >= line.size()) return kNone;
-  const int pair = PairOf(letter, line[at + 1]);
-  if (pair < 0) return kNone;
-  const std::string_view rest = line.substr(at);
+// The first entry of the pair's candidates that stands in the line at at.
+int KeywordTable::SearchPair(std::string_view line, std::size_t at, int pair) const {
+  const std::uint64_t word = WordAt(line, at);
   for (int i = pair_start_[pair]; i < pair_start_[pair + 1]; ++i) {
-    const std::string_view entry = entries_[pair_entries_[i]];
-    if (entry.size() > rest.size()) continue;
-    std::size_t same = 2;
-    while (same < entry.size() && entry[same] == rest[same]) ++same;
-    if (same == entry.size()) return pair_entries_[i];
+    const Candidate& candidate = candidates_[i];
+    if ((word & candidate.mask) != candidate.word) continue;
+    const std::string_view entry = entries_[candidate.entry];
+    if (entry.size() <= kWordBytes || line.substr(at).starts_with(entry)) return candidate.entry;
   }
   return kNone;
 }

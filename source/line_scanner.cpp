@@ -45,7 +45,6 @@ LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumb
 void LineScanner::ResetFile() {
   line_total_ = 0;
   byte_total_ = 0;
-  token_start_ = kNoToken;
 }
 
 void LineScanner::ReadLineNumber(std::string_view field) {
@@ -90,8 +89,26 @@ std::size_t LineScanner::ScanLetter(std::size_t at) {
   reference_mode_ = 0;
   const int keyword = keywords_.FindKeyword(line_, static_cast<int>(at) + 1, line_[at]);
   if (keyword != KeywordTable::kNone) return KeywordStep(at, keyword);
-  token_start_ = at;
-  return at;
+  return TakeToken(at);
+}
+
+// PendingToken runs from start over every character that continues it and is
+// filed at its boundary at once, so the main loop never sees a token pending.
+// Gives the index of the last character before the boundary.
+std::size_t LineScanner::TakeToken(std::size_t start) {
+  const std::size_t length = line_.size();
+  std::size_t end = start;
+  while (++end < length) {
+    const CharClass char_class = ClassOf(line_[end]);
+    if (LengthensToken(char_class)) continue;
+    if (char_class != CharClass::kTypeMark) break;
+    reference_mode_ = 0;
+  }
+  // An opening parenthesis ends the token as its last character.
+  const std::size_t boundary = end;
+  if (end < length && line_[end] == '(') ++end;
+  sink_.FlushToken(line_.substr(start, end - start), name_suffix_, current_line_number_);
+  return boundary - 1;
 }
 
 void LineScanner::ScanLine(std::string_view source_line) {
@@ -106,61 +123,48 @@ void LineScanner::ScanLine(std::string_view source_line) {
   ReadLineNumber(source_line.substr(0, field_length));
 
   for (std::size_t at = field_length; at < length; ++at) {
+    // Letters and blanks are most of what reaches here: tested before the switch.
     const CharClass char_class = ClassOf(source_line[at]);
-    if (token_start_ != kNoToken && LengthensToken(char_class)) continue;
+    if (char_class == CharClass::kLetter) {
+      at = ScanLetter(at);
+      continue;
+    }
+    if (char_class == CharClass::kBlank) continue;
     switch (char_class) {
       case CharClass::kLetter:
-        at = ScanLetter(at);
         break;
       case CharClass::kDigitOrPoint:
-        if (reference_mode_ != 0) token_start_ = at;
+        if (reference_mode_ != 0) {
+          at = TakeToken(at);
+        } else {
+          while (at + 1 < length && ClassOf(source_line[at + 1]) == CharClass::kDigitOrPoint) ++at;
+        }
         break;
       case CharClass::kBlank:
       case CharClass::kComma:
-        FlushToken(at);
         break;
       case CharClass::kDoubleQuote: {
         reference_mode_ = 0;
-        FlushToken(at);
         const std::size_t closing = source_line.find('"', at + 1);
         at = closing == std::string_view::npos ? length : closing;
         break;
       }
       case CharClass::kApostrophe:
-        reference_mode_ = 0;
-        FlushToken(at);
-        at = length;
-        break;
+        return;
       case CharClass::kAmpersand:
         reference_mode_ = 0;
-        FlushToken(at);
-        token_start_ = at;
+        at = TakeToken(at);
         break;
       case CharClass::kTypeMark:
-        // Joins a pending token, as the next character of the line.
         reference_mode_ = 0;
         break;
       case CharClass::kOpeningParenthesis:
-        reference_mode_ = 0;
-        FlushToken(at + 1);
-        name_suffix_ = "";
-        break;
       case CharClass::kOther:
         reference_mode_ = 0;
-        FlushToken(at);
         name_suffix_ = "";
         break;
     }
   }
-  FlushToken(length);
-}
-
-// PendingToken ends before end; nothing is filed when none is pending.
-void LineScanner::FlushToken(std::size_t end) {
-  if (token_start_ == kNoToken) return;
-  sink_.FlushToken(line_.substr(token_start_, end - token_start_), name_suffix_,
-                   current_line_number_);
-  token_start_ = kNoToken;
 }
 
 bool EchoesLineNumbers(std::string_view output_name, float report_choice) {

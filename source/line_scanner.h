@@ -16,7 +16,7 @@ class LineScanner {
  public:
   // echo is nullptr when the line numbers are not to be echoed.
   LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo);
-  void ResetFile();  // LineTotal, ByteTotal, PendingToken
+  void ResetFile();  // LineTotal and ByteTotal; no token outlives its line
   void ScanLine(std::string_view source_line);
   // Counted exactly; shown as the single-precision reals the report prints.
   float LineTotal() const { return static_cast<float>(line_total_); }
@@ -25,13 +25,12 @@ class LineScanner {
  private:
   // What a keyword does to the scan besides being skipped.
   enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
-  static constexpr std::size_t kNoToken = SIZE_MAX;
 
   void ReadLineNumber(std::string_view field);
   // Each gives the index of the last character it took.
   std::size_t ScanLetter(std::size_t at);
   std::size_t KeywordStep(std::size_t at, int keyword);
-  void FlushToken(std::size_t end);
+  std::size_t TakeToken(std::size_t start);
 
   const KeywordTable& keywords_;
   TokenSink& sink_;
@@ -43,9 +42,6 @@ class LineScanner {
   int reference_mode_ = 0;
   std::string_view name_suffix_;
   std::string_view line_;
-  // Every character that continues a token is the next one of the line, so
-  // PendingToken is the slice of the line from here to the boundary.
-  std::size_t token_start_ = kNoToken;
 };
 
 // Whether ScanLine echoes: not when the listing is on the screen device.
