@@ -56,10 +56,12 @@ void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
   }
   if (row < 1 || row > kTextRows || column > width_ || glyphs.empty()) return;
   glyphs = glyphs.substr(0, static_cast<std::size_t>(width_ - column + 1));
-  std::memcpy(&Cell(row, column), glyphs.data(), glyphs.size());
+  // Only the first glyph is in the model when the window moves, as when shown one by one.
+  Cell(row, column) = static_cast<std::uint8_t>(glyphs.front());
   row_ = row;
   column_ = column;
   PlaceCursor();
+  std::memcpy(&Cell(row, column), glyphs.data(), glyphs.size());
   AppendGlyphs(glyphs);
   terminal_column_ += static_cast<int>(glyphs.size());
   column_ += static_cast<int>(glyphs.size());

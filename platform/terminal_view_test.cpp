@@ -227,6 +227,48 @@ TEST_F(TerminalViewTest, OutputWaitsForFlushUntilItGrowsLarge) {
   EXPECT_GE(Output().size(), BufferedOutput::kFlushThreshold);
 }
 
+struct TextCase {
+  int width;
+  std::string bytes;
+};
+
+const TextCase kTextCases[] = {
+    {40, std::string(45, 'x') + "\r" + std::string(40, '=') + "y"},
+    {80, std::string(24 * 80 + 5, 'z') + "\r\r"},
+    {80, std::string("ab\acd\tef\x1c\x1dgh\nij\x0ckl\x00\x08\xff\x1b[2J\xc9\xcd\r", 29)},
+    {40, std::string(38, '-') + "\tAB\tC\x1d\x1d"
+                                "D"},
+};
+
+TEST_F(TerminalViewTest, TextWrittenAtOnceSendsTheSameBytesAsByteByByte) {
+  for (const TextCase& c : kTextCases) {
+    std::FILE* other = std::tmpfile();
+    Terminal other_terminal(0, fileno(other));
+    std::string by_bytes;
+    {
+      TerminalView byte_view(other_terminal, c.width);
+      TextScreen byte_screen(c.width, byte_view);
+      byte_screen.SetCursor(23, 1);
+      Write(byte_screen, c.bytes);
+      byte_screen.Flush();
+      by_bytes = ReadAll(fileno(other));
+    }
+    std::fclose(other);
+    std::size_t start = Output().size();
+    TerminalView text_view(terminal_, c.width);
+    TextScreen text_screen(c.width, text_view);
+    text_screen.SetCursor(23, 1);
+    text_screen.WriteText(c.bytes);
+    text_screen.Flush();
+    std::string by_text = Output().substr(start);
+    EXPECT_EQ(by_text, by_bytes) << c.bytes;
+    VtGrid grid(25, 80);
+    grid.Play(by_text);
+    EXPECT_EQ(grid.raw_controls, 0) << c.bytes;
+    ExpectGridShows(grid, text_screen, 1, 24);
+  }
+}
+
 TEST(TerminalViewShortTest, AShortTerminalIsAWindowThatFollowsTheCursor) {
   TestPty pty(10, 80);
   ASSERT_TRUE(pty.Ok());
@@ -248,6 +290,28 @@ TEST(TerminalViewShortTest, AShortTerminalIsAWindowThatFollowsTheCursor) {
   grid.Play(pty.Drain());
   ExpectGridShows(grid, screen, 15, 10);
   EXPECT_EQ(grid.raw_controls, 0);
+}
+
+TEST(TerminalViewShortTest, TextWrittenAtOnceMovesTheWindowAsByteByByte) {
+  for (const TextCase& c : kTextCases) {
+    std::string shown[2];
+    for (int way = 0; way < 2; ++way) {
+      TestPty pty(10, 80);
+      ASSERT_TRUE(pty.Ok());
+      Terminal terminal(pty.Slave(), pty.Slave());
+      TerminalView view(terminal, c.width);
+      TextScreen screen(c.width, view);
+      screen.SetCursor(3, 1);
+      if (way == 0) {
+        Write(screen, c.bytes);
+      } else {
+        screen.WriteText(c.bytes);
+      }
+      screen.Flush();
+      shown[way] = pty.Drain();
+    }
+    EXPECT_EQ(shown[1], shown[0]) << c.bytes;
+  }
 }
 
 }  // namespace

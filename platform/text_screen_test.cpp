@@ -167,5 +167,81 @@ TEST(TextScreenTest, CursorNeverGoesToRowTwentyFive) {
   EXPECT_EQ(view.events.back(), (FakeScreenView::Event{Kind::kCursorMoved, 24, 80}));
 }
 
+TEST(TextScreenTest, ClearAfterScrollingStartsAgainAtTheTop) {
+  FakeScreenView view;
+  TextScreen screen(40, view);
+  for (int i = 1; i <= 30; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+  Write(screen,
+        "\x0c"
+        "A\rB");
+  EXPECT_EQ(RowText(screen, 1), "A");
+  EXPECT_EQ(RowText(screen, 2), "B");
+  for (int row = 3; row <= TextScreen::kRows; ++row) EXPECT_EQ(RowText(screen, row), "") << row;
+}
+
+// Also checks that every run it is handed stays within one row.
+class RunCheckingView : public FakeScreenView {
+ public:
+  explicit RunCheckingView(int width) : width_(width) {}
+  void ShownRun(int row, int column, std::string_view glyphs) override {
+    ++runs;
+    if (glyphs.empty() || column + static_cast<int>(glyphs.size()) - 1 > width_) ++bad_runs;
+    FakeScreenView::ShownRun(row, column, glyphs);
+  }
+  int runs = 0;
+  int bad_runs = 0;
+
+ private:
+  int width_;
+};
+
+struct TextCase {
+  const char* name;
+  int width;
+  int row;
+  int column;
+  std::string bytes;
+};
+
+TEST(TextScreenTest, WriteTextDoesWhatTheBytesDoOneByOne) {
+  std::string rows_of_text;
+  for (int i = 0; i < 30 * 40 + 7; ++i) rows_of_text += static_cast<char>(i % 9 ? 'a' + i % 26 : 9);
+  const TextCase cases[] = {
+      {"wrap at the last column", 40, 1, 1, std::string(45, 'x')},
+      {"run that ends in the last column", 40, 3, 31,
+       "0123456789"
+       "\r"
+       "next"},
+      {"wrap and scroll on row 24", 80, 24, 70, "ABCDEFGHIJKLMNOP\rQRS"},
+      {"last cell of row 24", 80, 24, 80,
+       "z"
+       "y"},
+      {"control bytes inside a run", 80, 5, 1,
+       std::string("ab\acd\tef\x1c\x1dgh\nij\x1d\x1d\x1dkl\x0cmn\x00\x08\xff\x1b[2J", 30)},
+      {"tabs up to the last column", 40, 2, 36, "abc\tdef\t\tg"},
+      {"many rows with scrolling", 40, 20, 1, rows_of_text},
+      {"nothing", 80, 1, 1, ""},
+  };
+  for (const TextCase& c : cases) {
+    FakeScreenView byte_view;
+    TextScreen by_bytes(c.width, byte_view);
+    by_bytes.SetCursor(c.row, c.column);
+    Write(by_bytes, c.bytes);
+    RunCheckingView run_view(c.width);
+    TextScreen by_text(c.width, run_view);
+    by_text.SetCursor(c.row, c.column);
+    by_text.WriteText(c.bytes);
+
+    EXPECT_EQ(run_view.events, byte_view.events) << c.name;
+    EXPECT_EQ(run_view.bad_runs, 0) << c.name;
+    EXPECT_EQ(by_text.Row(), by_bytes.Row()) << c.name;
+    EXPECT_EQ(by_text.Column(), by_bytes.Column()) << c.name;
+    EXPECT_EQ(by_text.ScrollCount(), by_bytes.ScrollCount()) << c.name;
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      EXPECT_EQ(RowText(by_text, row), RowText(by_bytes, row)) << c.name << ", row " << row;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brambler

@@ -60,6 +60,32 @@ TEST(TranscriptViewTest, BuffersUntilFlushOrUntilLarge) {
   std::fclose(file);
 }
 
+TEST(TranscriptViewTest, TextWrittenAtOnceGivesTheSameBytesAsByteByByte) {
+  const std::pair<int, std::string> cases[] = {
+      {40, std::string(45, 'x') + "\r" + std::string(40, '=') + "y"},
+      {80, std::string(24 * 80 + 5, 'z') + "\r\r"},
+      {80, std::string("ab\acd\tef\x1c\x1dgh\nij\x0ckl\x00\x08\xff\x1b[2J\r", 27)},
+      {40, std::string(38, '-') + "\tAB\tC"},
+  };
+  for (const auto& [width, bytes] : cases) {
+    std::FILE* by_bytes = std::tmpfile();
+    std::FILE* by_text = std::tmpfile();
+    {
+      TranscriptView byte_view(fileno(by_bytes));
+      TextScreen byte_screen(width, byte_view);
+      byte_screen.SetCursor(23, 1);
+      Write(byte_screen, bytes);
+      TranscriptView text_view(fileno(by_text));
+      TextScreen text_screen(width, text_view);
+      text_screen.SetCursor(23, 1);
+      text_screen.WriteText(bytes);
+    }
+    EXPECT_EQ(ReadAll(by_text), ReadAll(by_bytes)) << bytes;
+    std::fclose(by_bytes);
+    std::fclose(by_text);
+  }
+}
+
 TEST(TranscriptViewTest, AClosedPipeIsIgnored) {
   StopSignals signals;  // SIGPIPE ignored, as in a run
   int ends[2];
