@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/fake_output_file.h"
 #include "platform/run_error.h"
@@ -166,6 +167,58 @@ TEST(DiskTargetTest, PositionCountsPrintingBytesSinceTheLastReturn) {
     Disk bytewise;
     for (char c : text) bytewise.target->WriteChar(static_cast<std::uint8_t>(c));
     EXPECT_EQ(bytewise.target->CurrentColumn(), column) << text;
+  }
+}
+
+// Each text follows the one before; "" stands for EndLine.
+TEST(DiskTargetTest, PositionCarriesFromTextToTextAndEndLineStartsItOver) {
+  const std::pair<std::vector<std::string>, int> cases[] = {
+      {{"ab", "cd"}, 5},
+      {{"ab", "\n\f", "c"}, 4},
+      {{"abc", "", "d"}, 2},
+      {{"abc", ""}, 1},
+      {{"x\ry", "z\r\r", "\x80\x1f"}, 2},
+      {{std::string(200, 'a'), std::string(100, 'b')}, 45},  // past 256 it starts over
+      {{std::string(250, 'a'), "", std::string(3, 'b')}, 4},
+  };
+  for (const auto& [texts, column] : cases) {
+    Disk disk;
+    std::string printed;
+    for (const std::string& text : texts) {
+      if (text.empty()) {
+        disk.target->EndLine();
+        printed += "\r\n";
+      } else {
+        disk.target->WriteChars(text);
+        printed += text;
+      }
+    }
+    EXPECT_EQ(disk.target->CurrentColumn(), column) << printed;
+    disk.target->Close();
+    EXPECT_EQ(disk.record->bytes, Closed(printed));
+  }
+}
+
+TEST(DiskTargetTest, NothingIsPrintedToAClosedFileNotEvenAnEmptyText) {
+  Disk disk;
+  disk.target->Close();
+  EXPECT_THROW(disk.target->WriteChars(""), RunError);
+  EXPECT_THROW(disk.target->EndLine(), RunError);
+  EXPECT_EQ(disk.record->writes_after_close, 0);
+}
+
+TEST(DiskTargetTest, NumberWithCommaNearTheEndOfTheCountIsItsTextWithTheComma) {
+  for (int column = 235; column <= 256; ++column) {
+    Disk joined;
+    Disk apart;
+    joined.target->WriteChars(std::string(column - 1, 'n'));
+    apart.target->WriteChars(std::string(column - 1, 'n'));
+    PrintNumber(*joined.target, 1234567.0f, Separator::Comma);
+    PrintText(*apart.target, " 1234567 ", Separator::Comma);
+    EXPECT_EQ(joined.target->CurrentColumn(), apart.target->CurrentColumn()) << column;
+    joined.target->Close();
+    apart.target->Close();
+    EXPECT_EQ(joined.record->bytes, apart.record->bytes) << column;
   }
 }
 

@@ -78,6 +78,34 @@ TEST(PrintLayerTest, CommaFromAZoneStartGoesToTheNextZone) {
   }
 }
 
+// However the layer joins a number, its blank and its comma, the bytes are
+// those of the number's text printed as a text with the comma behind it.
+TEST(PrintLayerTest, NumberWithCommaFromEveryColumnIsItsTextWithTheComma) {
+  const float values[] = {7.0f, -12345.0f, 1234567.0f, 2.5f, -1.5e-9f};
+  for (int width : {40, 80, 255}) {
+    for (int column = 1; column <= width; ++column) {
+      for (float value : values) {
+        LineTarget joined(width);
+        LineTarget apart(width);
+        joined.SkipTo(column);
+        apart.SkipTo(column);
+        PrintNumber(joined, value, Separator::Comma);
+        PrintText(apart, FormatNumber(value) + " ", Separator::Comma);
+        ASSERT_EQ(joined.out, apart.out)
+            << "width " << width << " column " << column << " " << value;
+        ASSERT_EQ(joined.CurrentColumn(), apart.CurrentColumn());
+      }
+      LineTarget joined(width);
+      LineTarget apart(width);
+      joined.SkipTo(column);
+      apart.SkipTo(column);
+      PrintNumber(joined, std::int16_t{-32768}, Separator::Comma);
+      PrintText(apart, "-32768 ", Separator::Comma);
+      ASSERT_EQ(joined.out, apart.out) << "width " << width << " column " << column;
+    }
+  }
+}
+
 TEST(PrintLayerTest, FitRuleStartsANewLineOnlyForItemsThatOverrun) {
   struct Case {
     int width, column, length;
