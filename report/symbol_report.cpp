@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "report/print_layer.h"
@@ -20,12 +21,13 @@ constexpr int kPictureLength = 9;
 // The picture "    #####": four blanks and the line number right-aligned in
 // five positions, built in place so that no reference allocates.
 char* PutRefLine(char* picture, std::int16_t ref_line) {
-  int value = ref_line < 0 ? ref_line + 65536 : ref_line;
-  for (int i = kPictureLength - 1; i >= 0; --i) {
-    const bool digit = i == kPictureLength - 1 || value > 0;
-    picture[i] = digit ? static_cast<char>('0' + value % 10) : ' ';
+  unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
+  std::memset(picture, ' ', kPictureLength);
+  char* digit = picture + kPictureLength;
+  do {
+    *--digit = static_cast<char>('0' + value % 10);
     value /= 10;
-  }
+  } while (value != 0);
   return picture + kPictureLength;
 }
 

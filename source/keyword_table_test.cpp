@@ -44,13 +44,15 @@ TEST(KeywordTableTest, FindKeyword) {
     int position;
     int entry;
   } cases[] = {
-      {"ASC(X)", 1, 4},     {"AS 1", 1, 5},        {"COMMON A", 1, 21}, {"COM(1)", 1, 22},
-      {"DEFINT A", 1, 33},  {"DEF FNA", 1, 37},    {"ERROR 5", 1, 48},  {"ERR ", 1, 49},
-      {"INPUT$(1)", 1, 63}, {"INPUT A", 1, 64},    {"INP(1)", 1, 65},   {"LOCATE 1", 1, 77},
-      {"LOC(1)", 1, 78},    {"CSNG(X)", 1, 25},    {"TOTAL=5", 1, 145}, {"COUNT", 1, 0},
-      {"GO TO 100", 1, 0},  {"GO TO 100", 4, 145}, {"X=GOT", 3, 0},     {"10 GOTO", 4, 58},
-      {"GOto", 1, 0},       {"JUMP", 1, 0},        {"QUIT", 1, 0},      {"YES", 1, 0},
-      {"ZAP", 1, 0},        {"XOR", 1, 157},       {"SPC(3)", 1, 131},  {"T", 1, 0},
+      {"ASC(X)", 1, 4},      {"AS 1", 1, 5},        {"COMMON A", 1, 21},    {"COM(1)", 1, 22},
+      {"DEFINT A", 1, 33},   {"DEF FNA", 1, 37},    {"ERROR 5", 1, 48},     {"ERR ", 1, 49},
+      {"INPUT$(1)", 1, 63},  {"INPUT A", 1, 64},    {"INP(1)", 1, 65},      {"LOCATE 1", 1, 77},
+      {"LOC(1)", 1, 78},     {"CSNG(X)", 1, 25},    {"TOTAL=5", 1, 145},    {"COUNT", 1, 0},
+      {"GO TO 100", 1, 0},   {"GO TO 100", 4, 145}, {"X=GOT", 3, 0},        {"10 GOTO", 4, 58},
+      {"GOto", 1, 0},        {"JUMP", 1, 0},        {"QUIT", 1, 0},         {"YES", 1, 0},
+      {"ZAP", 1, 0},         {"XOR", 1, 157},       {"SPC(3)", 1, 131},     {"T", 1, 0},
+      {"RANDOMIZE", 1, 113}, {"RANDOMIZ", 1, 0},    {"RANDOMIZEX", 1, 113}, {"X RANDOMIZE", 3, 113},
+      {"RANDOMIZA", 1, 0},   {"PRIN", 1, 0},        {"PRINT", 1, 110},      {"A=INPUT$", 3, 63},
   };
   for (const auto& c : cases) {
     const char letter = c.line[static_cast<std::size_t>(c.position - 1)];

@@ -10,22 +10,42 @@ namespace {
 constexpr std::size_t kFirstCapacity = 1024;
 constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
 
+std::uint32_t Load32(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Loads that may overlap, rather than one per byte: keys are short.
 std::uint64_t HeadOf(std::string_view key) {
+  const char* bytes = key.data();
+  const std::size_t size = key.size();
   std::uint64_t head = 0;
-  std::memcpy(&head, key.data(), std::min(key.size(), sizeof head));
+  if (size >= sizeof head) {
+    std::memcpy(&head, bytes, sizeof head);
+  } else if (size >= 4) {
+    head = Load32(bytes) | std::uint64_t{Load32(bytes + size - 4)} << (8 * (size - 4));
+  } else if (size > 0) {
+    const auto byte = [&](std::size_t at) {
+      return std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
+    };
+    head = byte(0) | byte(size / 2) | byte(size - 1);
+  }
   return head;
 }
 
-// Keys are mostly a few bytes long: one multiply per eight bytes suffices.
-std::uint64_t HashOf(std::string_view key, std::uint64_t head) {
-  std::uint64_t hash = (head ^ key.size()) * kMix;
-  for (std::size_t at = sizeof head; at < key.size(); at += sizeof head) {
-    hash = (std::rotl(hash, 29) ^ HeadOf(key.substr(at))) * kMix;
-  }
-  return hash;
-}
-
 }  // namespace
+
+SymbolIndex::Key SymbolIndex::Hashed(std::string_view text) { return Hashed(text, HeadOf(text)); }
+
+// Keys are mostly a few bytes long: one multiply per eight bytes suffices.
+SymbolIndex::Key SymbolIndex::Hashed(std::string_view text, std::uint64_t head) {
+  std::uint64_t hash = (head ^ text.size()) * kMix;
+  for (std::size_t at = sizeof head; at < text.size(); at += sizeof head) {
+    hash = (std::rotl(hash, 29) ^ HeadOf(text.substr(at))) * kMix;
+  }
+  return Key{text, head, hash};
+}
 
 SymbolIndex::SymbolIndex()
     : slots_(kFirstCapacity), shift_(64 - std::countr_zero(kFirstCapacity)) {}
@@ -35,30 +55,28 @@ void SymbolIndex::Clear() {
   count_ = 0;
 }
 
-SymbolIndex::Slot& SymbolIndex::Probe(std::string_view key, std::uint64_t head,
-                                      const SymbolTexts& texts) {
+SymbolIndex::Slot& SymbolIndex::Probe(const Key& key, const SymbolTexts& texts) {
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = HashOf(key, head) >> shift_;; at = (at + 1) & mask) {
+  for (std::size_t at = key.hash >> shift_;; at = (at + 1) & mask) {
     Slot& slot = slots_[at];
     if (slot.symbol == kFree) return slot;
-    if (slot.head == head && slot.length == key.size() &&
-        (key.size() <= sizeof head || texts.Text(slot.symbol) == key)) {
+    if (slot.head == key.head && slot.length == key.text.size() &&
+        (key.text.size() <= sizeof key.head || texts.Text(slot.symbol) == key.text)) {
       return slot;
     }
   }
 }
 
-SymbolIndex::Slot* SymbolIndex::Find(std::string_view key, const SymbolTexts& texts) {
-  Slot& slot = Probe(key, HeadOf(key), texts);
+SymbolIndex::Slot* SymbolIndex::Find(const Key& key, const SymbolTexts& texts) {
+  Slot& slot = Probe(key, texts);
   return slot.symbol == kFree ? nullptr : &slot;
 }
 
-void SymbolIndex::Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line,
+void SymbolIndex::Insert(const Key& key, std::uint32_t symbol, std::int16_t ref_line,
                          const SymbolTexts& texts) {
   // At most three quarters full, so that a probe soon meets a free slot.
-  if ((count_ + 1) * 4 > slots_.size() * 3) Grow(texts);
-  const std::uint64_t head = HeadOf(key);
-  Probe(key, head, texts) = Slot{head, symbol, static_cast<std::uint16_t>(key.size()), ref_line};
+  if ((count_ + 1) * 2 > slots_.size()) Grow(texts);
+  Probe(key, texts) = Slot{key.head, symbol, static_cast<std::uint16_t>(key.text.size()), ref_line};
   ++count_;
 }
 
@@ -67,7 +85,7 @@ void SymbolIndex::Grow(const SymbolTexts& texts) {
   old.swap(slots_);
   --shift_;
   for (const Slot& slot : old) {
-    if (slot.symbol != kFree) Probe(texts.Text(slot.symbol), slot.head, texts) = slot;
+    if (slot.symbol != kFree) Probe(Hashed(texts.Text(slot.symbol), slot.head), texts) = slot;
   }
 }
 

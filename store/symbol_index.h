@@ -20,20 +20,32 @@ class SymbolIndex {
     std::uint16_t length = 0;
     std::int16_t last_ref_line = 0;
   };
+  // A key with its head and hash, worked out once for the prefetch and the probe.
+  struct Key {
+    std::string_view text;
+    std::uint64_t head = 0;
+    std::uint64_t hash = 0;
+  };
+
+  static Key Hashed(std::string_view text);
+  // head is the text's first eight bytes, zero-padded, as the caller loaded them.
+  static Key Hashed(std::string_view text, std::uint64_t head);
 
   SymbolIndex();
   void Clear();
+  // Asks for the key's first slot ahead of its Find.
+  void Prefetch(const Key& key) const { __builtin_prefetch(slots_.data() + (key.hash >> shift_)); }
   // The slot of a filed key, or nullptr; texts holds the keys of the symbols
   // filed. The store may change the slot's last_ref_line; the slot stays
   // valid until the next Insert.
-  Slot* Find(std::string_view key, const SymbolTexts& texts);
-  void Insert(std::string_view key, std::uint32_t symbol, std::int16_t ref_line,
+  Slot* Find(const Key& key, const SymbolTexts& texts);
+  void Insert(const Key& key, std::uint32_t symbol, std::int16_t ref_line,
               const SymbolTexts& texts);
 
  private:
   static constexpr std::uint32_t kFree = UINT32_MAX;
 
-  Slot& Probe(std::string_view key, std::uint64_t head, const SymbolTexts& texts);
+  Slot& Probe(const Key& key, const SymbolTexts& texts);
   void Grow(const SymbolTexts& texts);
 
   std::vector<Slot> slots_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/run_error.h"
 
@@ -10,10 +11,11 @@ namespace {
 
 constexpr int kRefLineOverflowLocation = 3000;
 constexpr int kOverflow = 6;
-
 }  // namespace
 
 void SymbolStore::ResetStore() {
+  queued_.clear();
+  queued_keys_.clear();
   texts_.Clear();
   chains_.clear();
   known_names_.Clear();
@@ -39,26 +41,65 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   if (token.empty()) return;
   const std::int16_t ref_line = RefLineOf(current_line_number);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
-  SymbolIndex& index = IsName(token) ? known_names_ : known_numbers_;
+  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key);
+  const bool name = IsName(token);
+  (name ? known_names_ : known_numbers_).Prefetch(hashed);
+  // A short key is whole in its head; only a longer one needs its bytes kept.
+  const std::size_t key_at = queued_keys_.size();
+  if (key.size() > sizeof hashed.head) queued_keys_.append(key);
+  queued_.push_back(
+      {key_at, hashed.head, hashed.hash, static_cast<std::uint32_t>(key.size()), ref_line, name});
+  if (queued_.size() == kQueueLength) FileQueued();
+}
+
+void SymbolStore::FileQueued() const {
+  for (const Queued& queued : queued_) File(queued);
+  queued_.clear();
+  queued_keys_.clear();
+}
+
+void SymbolStore::File(const Queued& queued) const {
+  char head_bytes[sizeof queued.head];
+  std::string_view text;
+  if (queued.key_length > sizeof queued.head) {
+    text = std::string_view(queued_keys_).substr(queued.key_at, queued.key_length);
+  } else {
+    std::memcpy(head_bytes, &queued.head, sizeof head_bytes);
+    text = std::string_view(head_bytes, queued.key_length);
+  }
+  const SymbolIndex::Key key{text, queued.head, queued.hash};
+  SymbolIndex& index = queued.name ? known_names_ : known_numbers_;
   SymbolIndex::Slot* known = index.Find(key, texts_);
   if (known == nullptr) {
-    FileNewSymbol(token, key, index, ref_line);
+    FileNewSymbol(queued.name, key, index, queued.ref_line);
     return;
   }
   // Only the last record is compared, so a line number that returns later is
   // recorded again. Compared rounded, as stored, so that a line numbered 1.5
   // is recorded once too.
-  if (known->last_ref_line == ref_line) return;
-  known->last_ref_line = ref_line;
-  records_.Append(known->symbol, ref_line);
+  if (known->last_ref_line == queued.ref_line) return;
+  known->last_ref_line = queued.ref_line;
+  records_.Append(known->symbol, queued.ref_line);
 }
 
-void SymbolStore::FileNewSymbol(std::string_view token, std::string_view key, SymbolIndex& index,
-                                std::int16_t ref_line) {
-  const std::uint32_t symbol = texts_.Add(key);
-  chains_.push_back(static_cast<std::uint8_t>(KeyBucket(token, key)));
+void SymbolStore::FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
+                                std::int16_t ref_line) const {
+  const std::uint32_t symbol = texts_.Add(key.text);
+  // A name's key begins with the name, so it tells its own chain.
+  const int bucket = name ? KeyBucket(key.text, key.text) : NumberKeyBucket(key.text);
+  chains_.push_back(static_cast<std::uint8_t>(bucket));
   index.Insert(key, symbol, ref_line, texts_);
   records_.Append(symbol, ref_line);
+}
+
+std::int64_t SymbolStore::SymbolCount() const {
+  FileQueued();
+  return static_cast<std::int64_t>(texts_.Count());
+}
+
+std::int64_t SymbolStore::ReferenceCount() const {
+  FileQueued();
+  return static_cast<std::int64_t>(records_.Count());
 }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
@@ -73,6 +114,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
 }
 
 void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
+  FileQueued();
   const RefRecords::BySymbol by_symbol = records_.GatherBySymbol(texts_.Count());
   for (std::uint32_t symbol : StoreOrder()) {
     const std::size_t start = by_symbol.starts[symbol];

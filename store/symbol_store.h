@@ -26,26 +26,43 @@ class SymbolStore : public TokenSink, public SymbolTables {
                   float current_line_number) override;
 
   void VisitSymbols(const SymbolVisit& visit) const override;
-  std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(texts_.Count()); }
-  std::int64_t ReferenceCount() const override {
-    return static_cast<std::int64_t>(records_.Count());
-  }
+  std::int64_t SymbolCount() const override;
+  std::int64_t ReferenceCount() const override;
 
  private:
+  // A token waiting to be filed; a key longer than its head is held in
+  // queued_keys_ from key_at.
+  struct Queued {
+    std::size_t key_at;
+    std::uint64_t head;
+    std::uint64_t hash;
+    std::uint32_t key_length;
+    std::int16_t ref_line;
+    bool name;
+  };
+  static constexpr std::size_t kQueueLength = 16;
+
   std::int16_t RefLineOf(float current_line_number);
-  void FileNewSymbol(std::string_view token, std::string_view key, SymbolIndex& index,
-                     std::int16_t ref_line);
+  void FileQueued() const;
+  void File(const Queued& queued) const;
+  void FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
+                     std::int16_t ref_line) const;
   // Symbol numbers in store order: chain by chain, each in byte order.
   std::vector<std::uint32_t> StoreOrder() const;
 
+  // Tokens are filed a few at a time, so that the index slots they need are
+  // fetched while the ones before are filed. Every reading files the queue
+  // first: what is read is the store as if each token had been filed at once.
+  mutable std::vector<Queued> queued_;
+  mutable std::string queued_keys_;
   // Symbols are numbered in order of first occurrence.
-  SymbolTexts texts_;
-  std::vector<std::uint8_t> chains_;
+  mutable SymbolTexts texts_;
+  mutable std::vector<std::uint8_t> chains_;
   // Names and number-like keys apart: a long number-like token can leave a
   // key that reads like a name in another chain.
-  SymbolIndex known_names_;
-  SymbolIndex known_numbers_;
-  RefRecords records_;
+  mutable SymbolIndex known_names_;
+  mutable SymbolIndex known_numbers_;
+  mutable RefRecords records_;
   std::string key_buffer_;
   // The rounding of the last line number filed: a line's tokens share it.
   float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();

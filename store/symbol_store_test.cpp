@@ -92,6 +92,25 @@ TEST(SymbolStoreTest, LongKeysThatShareTheirStartStayApart) {
                                   {"ABCDEFGHIJ2", {10, 30}}}));
 }
 
+// Keys of every length up to past two loads, each differing from the next
+// only in its last byte, many more than are filed at a time; counted before
+// any walk.
+TEST(SymbolStoreTest, KeysOfEveryLengthDifferingInTheirLastByteStayApart) {
+  SymbolStore store;
+  std::vector<std::string> keys;
+  for (std::size_t length = 1; length <= 17; ++length) {
+    // A "1" alone would be a number.
+    for (char last : std::string(length == 1 ? "ABC" : "AB1")) {
+      keys.push_back(std::string(length - 1, 'K') + last);
+    }
+  }
+  for (int line = 1; line <= 2; ++line) FileAll(store, keys, static_cast<float>(line));
+  EXPECT_EQ(store.SymbolCount(), static_cast<std::int64_t>(keys.size()));
+  EXPECT_EQ(store.ReferenceCount(), static_cast<std::int64_t>(2 * keys.size()));
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(Texts(store), keys);
+}
+
 // Each symbol's last line decides a repeat, however the line's tokens interleave.
 TEST(SymbolStoreTest, InterleavedRepeatsInOneLineAreRecordedOnce) {
   SymbolStore store;
