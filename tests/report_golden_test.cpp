@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/tool_run.h"
@@ -102,6 +103,25 @@ TEST_F(ReportGolden, EchoShowsEveryLineNumberInTheConsoleZones) {
   const std::string echo = " 10 " + gap + " 20 " + gap + " 30 " + gap + " 40 " + gap + " 50 \n" +
                            " 60 " + gap + " 100 " + std::string(9, ' ') + "\n";
   EXPECT_NE(result.transcript.find("Both? 1\n" + echo), std::string::npos) << result.transcript;
+}
+
+}  // namespace
+}  // namespace brambler::testing
+
+namespace brambler::testing {
+namespace {
+
+// A line number the store cannot take ends the run at that line: the lines
+// after it are neither echoed nor filed.
+TEST(ReportFailure, OverflowingLineNumberEndsTheRunAtItsLine) {
+  ScratchFolder folder;
+  folder.Write("BIG.BAS", DosText({"10 A=1", "98304 X=1", "20 Y=2", "30 Z=3"}));
+  ToolResult result =
+      RunTool(folder.Path(), "BIG.BAS\n\nOUT.TXT\n1\n", {{"SOURCE_DATE_EPOCH", "0"}});
+  EXPECT_EQ(result.exit_status, 0);
+  const std::string echo = " 10 " + std::string(10, ' ') + " 98304 " + std::string(7, ' ');
+  EXPECT_THAT(result.transcript,
+              ::testing::MatchesRegex(".*Both\\? 1\n" + echo + "\nOverflow in line [0-9]+\n\n\n"));
 }
 
 }  // namespace
