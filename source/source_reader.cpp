@@ -1,6 +1,8 @@
 #include "source/source_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/run_error.h"
 
@@ -23,6 +25,23 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
   for (int byte : {0, kLineFeed, kCarriageReturn, kEndOfFileMark}) ends[byte] = true;
   return ends;
 }();
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
+// How many of the eight bytes from bytes come before the first that ends a
+// plain run: all eight are tested at once.
+std::size_t PlainBytes(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  std::uint64_t ends = 0;
+  for (std::uint64_t end : {0, kLineFeed, kCarriageReturn, kEndOfFileMark}) {
+    const std::uint64_t same = word ^ (end * kOnes);
+    ends |= (same - kOnes) & ~same & kHighBits;
+  }
+  return static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+}
 
 }  // namespace
 
@@ -92,7 +111,18 @@ bool SourceReader::TakePlainLine(std::string_view& line) {
   const std::size_t start = next_;
   const std::size_t limit = std::min(held_ - start, kLineLimit);
   std::size_t length = 0;
-  while (length < limit && !kEndsPlainRun[block_[start + length]]) ++length;
+  while (length < limit) {
+    if (start + length + sizeof(std::uint64_t) > block_.size()) {
+      if (kEndsPlainRun[block_[start + length]]) break;
+      ++length;
+      continue;
+    }
+    const std::size_t plain = PlainBytes(block_.data() + start + length);
+    length += plain;
+    if (plain < sizeof(std::uint64_t)) break;
+  }
+  // The eight bytes may reach past the line's limit or the bytes held.
+  length = std::min(length, limit);
   if (length == kLineLimit) {
     next_ += kLineLimit;
   } else if (length == limit || block_[start + length] != kCarriageReturn ||

@@ -90,6 +90,19 @@ TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   EXPECT_THAT(ReadAll(bytes), ElementsAre(bytes.substr(0, 255), bytes.substr(255)));
 }
 
+// Each byte that ends a plain run, at every place in the bytes tested at once.
+TEST(SourceReaderTest, RunEndsAreFoundAtEveryOffset) {
+  for (std::size_t at = 0; at <= 20; ++at) {
+    const std::string front(at, 'X');
+    EXPECT_THAT(ReadAll(front + "\r\nYY\r\n\x1a"), ElementsAre(front, "YY")) << at;
+    EXPECT_THAT(ReadAll(front + "\rYY\r\n\x1a"), ElementsAre(front, "YY")) << at;
+    EXPECT_THAT(ReadAll(front + "\nZ\r\n\x1a"), ElementsAre(front + "\nZ")) << at;
+    EXPECT_THAT(ReadAll(front + std::string(1, '\0') + "Z\r\n\x1a"), ElementsAre(front + "Z"))
+        << at;
+    EXPECT_THAT(ReadAll(front + "\r\n\x1aZZ\r\n"), ElementsAre(front)) << at;
+  }
+}
+
 TEST(SourceReaderTest, ReadingPastTheEndIsError62) {
   FakeInputFile file("10 A\r\n" + kEof);
   SourceReader reader(file);
