@@ -23,7 +23,7 @@ class PageLayout {
  public:
   PageLayout(PrintTarget& output, float report_choice);
 
-  // Reads the date and time once, so every page of the file shows the same.
+  // Takes the date and time once per file, so every page of the file shows the same.
   void BuildPageHeading(std::string_view name, const ClockReading& now);
   void StartPage();
   void ListSourceLine(std::string_view source_line);

@@ -105,12 +105,6 @@ TEST_F(ReportGolden, EchoShowsEveryLineNumberInTheConsoleZones) {
   EXPECT_NE(result.transcript.find("Both? 1\n" + echo), std::string::npos) << result.transcript;
 }
 
-}  // namespace
-}  // namespace brambler::testing
-
-namespace brambler::testing {
-namespace {
-
 // A line number the store cannot take ends the run at that line: the lines
 // after it are neither echoed nor filed.
 TEST(ReportFailure, OverflowingLineNumberEndsTheRunAtItsLine) {
