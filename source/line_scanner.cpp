@@ -131,8 +131,6 @@ void LineScanner::ScanLine(std::string_view source_line) {
     }
     if (char_class == CharClass::kBlank) continue;
     switch (char_class) {
-      case CharClass::kLetter:
-        break;
       case CharClass::kDigitOrPoint:
         if (reference_mode_ != 0) {
           at = TakeToken(at);
@@ -140,6 +138,7 @@ void LineScanner::ScanLine(std::string_view source_line) {
           while (at + 1 < length && ClassOf(source_line[at + 1]) == CharClass::kDigitOrPoint) ++at;
         }
         break;
+      case CharClass::kLetter:
       case CharClass::kBlank:
       case CharClass::kComma:
         break;

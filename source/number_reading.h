@@ -11,9 +11,9 @@ namespace brambler {
 // point, an exponent (E or D) or one type mark (% # !). Reading stops at the
 // first character that does not fit.
 struct NumberReading {
-  double value = 0;           // formed in double precision; 0 without digits
-  bool overflow = false;      // error 6: a based value past 16 bits, or too large
-  std::size_t consumed = 0;   // characters taken, skipped blanks included
+  double value = 0;          // formed in double precision; 0 without digits
+  bool overflow = false;     // error 6: a based value past 16 bits, or too large
+  std::size_t consumed = 0;  // characters taken, skipped blanks included
 };
 
 NumberReading ReadNumber(std::string_view text);

@@ -74,7 +74,7 @@ SymbolIndex::Slot* SymbolIndex::Find(const Key& key, const SymbolTexts& texts) {
 
 void SymbolIndex::Insert(const Key& key, std::uint32_t symbol, std::int16_t ref_line,
                          const SymbolTexts& texts) {
-  // At most three quarters full, so that a probe soon meets a free slot.
+  // At most half full, so that a probe soon meets a free slot.
   if ((count_ + 1) * 2 > slots_.size()) Grow(texts);
   Probe(key, texts) = Slot{key.head, symbol, static_cast<std::uint16_t>(key.text.size()), ref_line};
   ++count_;

@@ -12,8 +12,7 @@ inline constexpr int kBucketCount = 92;
 bool IsName(std::string_view token);
 
 // The SymbolText a token is filed under: a name followed by its NameSuffix,
-// any other token right-justified in five characters. The key is built into
-// the caller's buffer so that filing a known symbol allocates nothing.
+// any other token right-justified in five characters, built into key.
 void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key);
 
 // The same key as a view: of the token itself where it is one (a name without
