@@ -146,6 +146,10 @@ int KeyDecoder::DecodeCsi(ByteReader& in) {
     } else if (byte == ';') {
       parameters.Add(number);
       number = -1;
+    } else if (byte == '$' && !unknown) {
+      // Another terminal family ends its shifted editing keys with "$".
+      parameters.Add(number);
+      return MapCsi(byte, parameters);
     } else if (byte >= 0x20 && byte <= 0x3F) {
       unknown = true;  // private markers and intermediates: not a key we know
     } else if (byte >= 0x40 && byte <= 0x7E) {

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CtrlHome", "\x1b[1;5H\x1b[1;5~\x1b[7^", {12, 12, 12}},
         DecodeCase{"CtrlArrows", "\x1b[1;5D\x1b[1;5C\x1b[5D\x1bOd\x1bOc", {2, 6, 2, 2, 6}},
         DecodeCase{"ShiftedArrowsAreArrows", "\x1b[1;2D", {29}},
+        DecodeCase{"ShiftedEditingKeysOfRxvt", "\x1b[3$\x1b[8$x", {127, 14, 'x'}},
         DecodeCase{"FunctionKeys",
                    "\x1bOP\x1b[15~\x1b[1;2P\x1b[[A\x1b[5~\x1b[Z",
                    {kNone, kNone, kNone, kNone, kNone, kNone}},
