@@ -20,8 +20,9 @@ struct FileIdentity {
 // The drives and their files. A drive is a letter 'A'..'Y', or 0 for the
 // current one; a file name is an 8 + 3 name without its filling blanks
 // ("PROG.LST", "PROG"), matched without regard to case. Every operation gives
-// 0 or an error code of the system: 53 no such file, 61 disk full, 67 too
-// many files, 70 write protected, 71 no disk in the drive, 72 media error.
+// 0 or an error code of the system: 53 no such file, 57 any other device
+// failure, 61 disk full, 67 too many files, 70 write protected, 71 no disk in
+// the drive, 72 media error.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -10,8 +10,8 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// The answer's line has ended, so the text stands at column 1.
 void ShowRow(TextScreen& screen, std::string_view text) {
-  if (screen.Column() != 1) screen.NextRow();
   for (const char c : text) screen.WriteByte(static_cast<std::uint8_t>(c));
   screen.NextRow();
 }

@@ -1,6 +1,5 @@
 #include "run/session.h"
 
-#include <algorithm>
 #include <new>
 
 #include "platform/stop_signals.h"

@@ -117,6 +117,41 @@ TEST_F(Dialogue, EveryFileIsFollowedByAFormFeedAndOneMoreEndsTheRun) {
   EXPECT_EQ(folder_.Read("OUT.TXT"), expected);
 }
 
+TEST_F(Dialogue, EveryMenuValueIsTakenByItsComparisons) {
+  struct Case {
+    std::string answer;
+    bool listing;
+    bool table;
+  };
+  const Case cases[] = {
+      {"", false, true},   {"-1", false, true}, {"0.5", false, true}, {"1", false, true},
+      {"1.5", true, true}, {"2", true, false},  {" 3 ", true, true},  {"100", true, true},
+  };
+  folder_.Write("PROG.BAS", kProgram);
+  for (const Case& c : cases) {
+    Run("PROG.BAS\n\nOUT.TXT\n" + c.answer + "\n");
+    const std::string out = folder_.Read("OUT.TXT");
+    EXPECT_EQ(out.find("20 GOTO 10\r\n") != std::string::npos, c.listing) << c.answer;
+    EXPECT_EQ(out.find("SYMBOL") != std::string::npos, c.table) << c.answer;
+  }
+}
+
+TEST_F(Dialogue, AnEleventhExistingFileEndsTheListOfTen) {
+  folder_.Write("E.BAS", "");
+  std::string keys;
+  for (int n = 0; n < 11; ++n) keys += "E.BAS\n";
+  ToolResult result = Run(keys + "OUT.TXT\n1\n");
+  EXPECT_THAT(result.transcript,
+              HasSubstr("# 11  = E.BAS\n\n OUTPUT FILE (DEFAULT IS LPT1:) -> OUT.TXT\n"));
+  const std::string out = folder_.Read("OUT.TXT");
+  std::size_t reports = 0;
+  for (std::size_t at = out.find("LINES:"); at != std::string::npos;
+       at = out.find("LINES:", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 10u);
+}
+
 TEST(CommandLine, HelpVersionAndUsageErrors) {
   ScratchFolder folder;
   ToolResult help = RunTool(folder.Path(), "", {}, {"--help"});
