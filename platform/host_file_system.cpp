@@ -168,8 +168,14 @@ int HostFileSystem::Create(char drive, std::string_view name, std::unique_ptr<Ou
     return HostErrorCode(errno, kTooManyFiles);
   }
   const std::string path = folder + "/" + std::string(name);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) return errno == ENOENT ? kNotReady : HostErrorCode(errno, kTooManyFiles);
+  // Not waiting: a named pipe of that name that nobody reads must not hang the run.
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    if (errno == ENOENT) return kNotReady;
+    return errno == ENXIO ? kDeviceError : HostErrorCode(errno, kTooManyFiles);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = std::make_unique<HostOutputFile>(fd);
   return 0;
 }

@@ -148,5 +148,12 @@ TEST(HostErrorCodeTest, MapsHostFailuresToDiskFaults) {
   for (const Case& c : cases) EXPECT_EQ(HostErrorCode(c.host_errno, 57), c.code) << c.host_errno;
 }
 
+TEST_F(HostFileSystemTest, ADestinationThatIsAnUnreadPipeFailsInsteadOfWaiting) {
+  ASSERT_EQ(::mkfifo((folder_ / "OUT.TXT").c_str(), 0600), 0);
+  std::unique_ptr<OutputFile> file;
+  EXPECT_EQ(files_.Create('B', "OUT.TXT", &file), 57);
+  EXPECT_EQ(file, nullptr);
+}
+
 }  // namespace
 }  // namespace brambler
