@@ -6,28 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "report/recording_target.h"
+
 namespace brambler {
 namespace {
 
 constexpr char kEnd[] = "\r\n";
-
-// A disk-like target: no line limit, 13 10 at every line end.
-class RecordingTarget : public PrintTarget {
- public:
-  void WriteChar(std::uint8_t byte) override {
-    bytes += static_cast<char>(byte);
-    if (byte == 13) column_ = 1;
-    if (byte >= 32) ++column_;
-  }
-  int CurrentColumn() const override { return column_; }
-  int LineWidth() const override { return kNoLimit; }
-  void EndLine() override { WriteChars(kEnd); }
-
-  std::string bytes;
-
- private:
-  int column_ = 1;
-};
 
 using Symbols = std::vector<std::pair<std::string, std::vector<std::int16_t>>>;
 
