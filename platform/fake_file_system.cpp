@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/run_error.h"
+
 namespace brambler {
 namespace {
-
-constexpr int kNotFound = 53;
-constexpr int kNotReady = 71;
 
 class FakeInput : public InputFile {
  public:
@@ -75,9 +74,9 @@ std::string FakeFileSystem::Label(char drive, std::string_view name) {
 
 int FakeFileSystem::Locate(char drive, std::string_view name, Key* key) const {
   if (opening_fault_ != 0) return opening_fault_;
-  if (!drives_.contains(drive)) return kNotReady;
+  if (!drives_.contains(drive)) return errors::kDiskNotReady;
   const std::string entry = PickFileName(name, Names(drive));
-  if (entry.empty()) return kNotFound;
+  if (entry.empty()) return errors::kFileNotFound;
   *key = {drive, entry};
   return 0;
 }
@@ -99,7 +98,7 @@ int FakeFileSystem::OpenInput(char drive, std::string_view name, std::unique_ptr
 int FakeFileSystem::Create(char drive, std::string_view name, std::unique_ptr<OutputFile>* file) {
   Key key;
   const int found = Locate(drive, name, &key);
-  if (found != 0 && found != kNotFound) return found;
+  if (found != 0 && found != errors::kFileNotFound) return found;
   if (found == 0) {
     files_.erase(key);
     removed_.push_back(Label(drive, key.second));

@@ -9,15 +9,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/run_error.h"
+
 namespace brambler {
 namespace {
-
-constexpr int kNotFound = 53;
-constexpr int kTooManyFiles = 67;
-constexpr int kWriteProtect = 70;
-constexpr int kNotReady = 71;
-constexpr int kMediaError = 72;
-constexpr int kDeviceError = 57;
 
 class HostInputFile : public InputFile {
  public:
@@ -31,7 +26,7 @@ class HostInputFile : public InputFile {
       if (got == 0) break;
       if (got < 0) {
         if (errno == EINTR) continue;
-        return -HostErrorCode(errno, kMediaError);
+        return -HostErrorCode(errno, errors::kDiskMediaError);
       }
       filled += static_cast<std::size_t>(got);
     }
@@ -50,12 +45,12 @@ class HostOutputFile : public OutputFile {
   }
 
   int Write(const std::uint8_t* data, std::size_t size) override {
-    if (fd_ < 0) return kMediaError;
+    if (fd_ < 0) return errors::kDiskMediaError;
     while (size > 0) {
       const ssize_t put = ::write(fd_, data, size);
       if (put < 0) {
         if (errno == EINTR) continue;
-        return HostErrorCode(errno, kMediaError);
+        return HostErrorCode(errno, errors::kDiskMediaError);
       }
       data += put;
       size -= static_cast<std::size_t>(put);
@@ -67,7 +62,7 @@ class HostOutputFile : public OutputFile {
     if (fd_ < 0) return 0;
     const int result = ::close(fd_);
     fd_ = -1;
-    return result == 0 ? 0 : HostErrorCode(errno, kMediaError);
+    return result == 0 ? 0 : HostErrorCode(errno, errors::kDiskMediaError);
   }
 
  private:
@@ -86,15 +81,15 @@ int HostErrorCode(int host_errno, int fallback) {
     case EACCES:
     case EROFS:
     case EPERM:
-      return kWriteProtect;
+      return errors::kDiskWriteProtect;
     case ENOSPC:
     case EFBIG:
       return 61;
     case EMFILE:
     case ENFILE:
-      return kTooManyFiles;
+      return errors::kTooManyFiles;
     case EIO:
-      return kMediaError;
+      return errors::kDiskMediaError;
     default:
       return fallback;
   }
@@ -108,7 +103,7 @@ int HostFileSystem::Folder(char drive, std::string* folder) const {
     return 0;
   }
   const std::optional<std::string> found = drive_folder_ ? drive_folder_(drive) : std::nullopt;
-  if (!found || found->empty()) return kNotReady;
+  if (!found || found->empty()) return errors::kDiskNotReady;
   *folder = *found;
   return 0;
 }
@@ -117,7 +112,8 @@ int HostFileSystem::Match(const std::string& folder, std::string_view name,
                           std::string* entry) const {
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
-    return (errno == ENOENT || errno == ENOTDIR) ? kNotReady : HostErrorCode(errno, kNotReady);
+    return (errno == ENOENT || errno == ENOTDIR) ? errors::kDiskNotReady
+                                                 : HostErrorCode(errno, errors::kDiskNotReady);
   }
   std::vector<std::string> names;
   errno = 0;
@@ -129,9 +125,9 @@ int HostFileSystem::Match(const std::string& folder, std::string_view name,
   }
   const int read_errno = errno;
   ::closedir(dir);
-  if (read_errno != 0) return HostErrorCode(read_errno, kMediaError);
+  if (read_errno != 0) return HostErrorCode(read_errno, errors::kDiskMediaError);
   *entry = PickFileName(name, names);
-  return entry->empty() ? kNotFound : 0;
+  return entry->empty() ? errors::kFileNotFound : 0;
 }
 
 int HostFileSystem::Find(char drive, std::string_view name, FileIdentity* identity) {
@@ -140,7 +136,7 @@ int HostFileSystem::Find(char drive, std::string_view name, FileIdentity* identi
   if (const int code = Match(folder, name, &entry)) return code;
   struct stat info;
   if (::stat((folder + "/" + entry).c_str(), &info) != 0) {
-    return errno == ENOENT ? kNotFound : HostErrorCode(errno, kDeviceError);
+    return errno == ENOENT ? errors::kFileNotFound : HostErrorCode(errno, errors::kDeviceIoError);
   }
   if (identity != nullptr) {
     identity->device = static_cast<std::uint64_t>(info.st_dev);
@@ -154,7 +150,8 @@ int HostFileSystem::OpenInput(char drive, std::string_view name, std::unique_ptr
   if (const int code = Folder(drive, &folder)) return code;
   if (const int code = Match(folder, name, &entry)) return code;
   const int fd = ::open((folder + "/" + entry).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? kNotFound : HostErrorCode(errno, kDeviceError);
+  if (fd < 0)
+    return errno == ENOENT ? errors::kFileNotFound : HostErrorCode(errno, errors::kDeviceIoError);
   *file = std::make_unique<HostInputFile>(fd);
   return 0;
 }
@@ -163,17 +160,17 @@ int HostFileSystem::Create(char drive, std::string_view name, std::unique_ptr<Ou
   std::string folder, entry;
   if (const int code = Folder(drive, &folder)) return code;
   const int found = Match(folder, name, &entry);
-  if (found != 0 && found != kNotFound) return found;
+  if (found != 0 && found != errors::kFileNotFound) return found;
   if (found == 0 && ::unlink((folder + "/" + entry).c_str()) != 0 && errno != ENOENT) {
-    return HostErrorCode(errno, kTooManyFiles);
+    return HostErrorCode(errno, errors::kTooManyFiles);
   }
   const std::string path = folder + "/" + std::string(name);
   // Not waiting: a named pipe of that name that nobody reads must not hang the run.
-  const int fd =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int fd = ::open(path.c_str(),
+                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    if (errno == ENOENT) return kNotReady;
-    return errno == ENXIO ? kDeviceError : HostErrorCode(errno, kTooManyFiles);
+    if (errno == ENOENT) return errors::kDiskNotReady;
+    return errno == ENXIO ? errors::kDeviceIoError : HostErrorCode(errno, errors::kTooManyFiles);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = std::make_unique<HostOutputFile>(fd);
@@ -186,7 +183,7 @@ int HostFileSystem::Rename(char drive, std::string_view old_name, std::string_vi
   if (const int code = Match(folder, old_name, &entry)) return code;
   const std::string to = folder + "/" + std::string(new_name);
   if (std::rename((folder + "/" + entry).c_str(), to.c_str()) != 0) {
-    return HostErrorCode(errno, kDeviceError);
+    return HostErrorCode(errno, errors::kDeviceIoError);
   }
   return 0;
 }

@@ -63,7 +63,7 @@ int HostPrinterPort::Open() {
 int HostPrinterPort::SendToDevice(std::uint8_t byte) {
   ssize_t n = ::write(fd_, &byte, 1);
   if (n < 0) return PrinterStatusFromErrno(errno);
-  if (n == 0) return kPrinterTimeout;
+  if (n == 0) return errors::kDeviceTimeout;
   int lines = 0;
   // Devices other than a parallel port have no status lines to read.
   if (::ioctl(fd_, LPGETSTATUS, &lines) != 0) return kPrinterReady;
@@ -90,7 +90,7 @@ int HostPrinterPort::FlushLine() {
 int HostPrinterPort::WaitForPipe() {
   pollfd writable{fd_, POLLOUT, 0};
   int polled = ::poll(&writable, 1, kPipeWaitMs);
-  if (polled == 0) return kPrinterTimeout;
+  if (polled == 0) return errors::kDeviceTimeout;
   if (polled < 0) return PrinterStatusFromErrno(errno);
   return kPrinterReady;
 }

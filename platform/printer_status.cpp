@@ -11,16 +11,16 @@ int PrinterStatusFromLines(int lines) {
   bool error = (lines & LP_PERRORP) == 0;
   bool paper_out = (lines & LP_POUTPA) != 0;
   bool selected = (lines & LP_PSELECD) != 0;
-  if (error && paper_out) return kPrinterOutOfPaper;
-  if (error) return kPrinterFault;
-  if (!selected) return kPrinterTimeout;
+  if (error && paper_out) return errors::kOutOfPaper;
+  if (error) return errors::kDeviceFault;
+  if (!selected) return errors::kDeviceTimeout;
   return kPrinterReady;
 }
 
 int PrinterStatusFromErrno(int error) {
   switch (error) {
     case ENOSPC:
-      return kPrinterOutOfPaper;
+      return errors::kOutOfPaper;
     case EAGAIN:
 #if EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
@@ -29,9 +29,9 @@ int PrinterStatusFromErrno(int error) {
     case ENXIO:
     // Only a stop signal interrupts a wait for the printer.
     case EINTR:
-      return kPrinterTimeout;
+      return errors::kDeviceTimeout;
     default:
-      return kPrinterFault;
+      return errors::kDeviceFault;
   }
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/run_error.h"
+
 namespace brambler {
 
-// The port status codes of a printer: 0 ready, 27 out of paper, 25 device
-// fault, 24 time-out (not ready).
+// The port status of a printer: 0 ready, else the error code of the system
+// (out of paper, device fault, time-out).
 constexpr int kPrinterReady = 0;
-constexpr int kPrinterTimeout = 24;
-constexpr int kPrinterFault = 25;
-constexpr int kPrinterOutOfPaper = 27;
 
 // From the status lines of a parallel port as the lp driver reports them.
 int PrinterStatusFromLines(int lines);

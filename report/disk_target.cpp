@@ -13,7 +13,6 @@ constexpr int kDiskRefusedLastRecords = 4201;
 constexpr int kDiskRefusedClose = 4202;
 constexpr int kDiskPrintAfterClose = 4203;
 
-constexpr int kBadFileNumber = 52;
 constexpr char kCarriageReturn = 13;
 constexpr char kEndOfFile = 26;
 constexpr unsigned char kFirstPrinting = 32;
@@ -100,7 +99,7 @@ void DiskTarget::Flush(int location) {
 }
 
 void DiskTarget::RequireOpen() const {
-  if (!open_) throw RunError(kBadFileNumber, kDiskPrintAfterClose);
+  if (!open_) throw RunError(errors::kBadFileNumber, kDiskPrintAfterClose);
 }
 
 }  // namespace brambler

@@ -30,13 +30,6 @@ constexpr int kOutputOpenForInput = 1121;
 constexpr int kReaderNotOpen = 1122;
 constexpr int kReaderOpenForOutput = 1123;
 
-constexpr int kBadFileNumber = 52;
-constexpr int kFileNotFound = 53;
-constexpr int kBadFileMode = 54;
-constexpr int kFileAlreadyOpen = 55;
-constexpr int kFileAlreadyExists = 58;
-constexpr int kBadFileName = 64;
-constexpr int kDeviceUnavailable = 68;
 constexpr std::size_t kSerialOptionsLimit = 64;
 
 void Raise(int code, int location) {
@@ -51,9 +44,9 @@ bool IsSerialOrCassette(DeviceName device) {
 void RefuseAbsentDevice(const ChannelName& name) {
   if (!IsSerialOrCassette(name.device)) return;
   if (name.device != DeviceName::kCas1 && name.after_colon > kSerialOptionsLimit) {
-    Raise(kBadFileName, kOpenSerialOptions);
+    Raise(errors::kBadFileName, kOpenSerialOptions);
   }
-  Raise(kDeviceUnavailable, kOpenAbsentDevice);
+  Raise(errors::kDeviceUnavailable, kOpenAbsentDevice);
 }
 
 }  // namespace
@@ -62,10 +55,10 @@ ChannelTable::ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarge
     : files_(files), printers_(printers), console_(console) {}
 
 void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode) {
-  if (channel < 1 || channel > kHighestChannel) Raise(kBadFileNumber, kChannelOutOfRange);
+  if (channel < 1 || channel > kHighestChannel) Raise(errors::kBadFileNumber, kChannelOutOfRange);
   const ChannelName name = ReadChannelName(text);
-  if (name.kind == ChannelName::Kind::kBad) Raise(kBadFileNumber, kOpenBadName);
-  if (IsOpen(channel)) Raise(kFileAlreadyOpen, kOpenAlreadyOpen);
+  if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, kOpenBadName);
+  if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, kOpenAlreadyOpen);
   Channel opened = mode == ChannelMode::kOutput ? OpenForOutput(name) : OpenForInput(name);
   open_.emplace(channel, std::move(opened));
 }
@@ -83,7 +76,7 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name) {
   RefuseAbsentDevice(name);
   switch (name.device) {
     case DeviceName::kKybd:
-      Raise(kBadFileMode, kOpenKeyboardForOutput);
+      Raise(errors::kBadFileMode, kOpenKeyboardForOutput);
       break;
     case DeviceName::kScrn:
       opened.target = &console_;
@@ -104,7 +97,7 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name) {
 ChannelTable::Channel ChannelTable::OpenForInput(const ChannelName& name) {
   if (name.kind == ChannelName::Kind::kDevice) {
     RefuseAbsentDevice(name);
-    Raise(kBadFileMode, kOpenDeviceForInput);
+    Raise(errors::kBadFileMode, kOpenDeviceForInput);
   }
   Channel opened;
   opened.mode = ChannelMode::kInput;
@@ -117,7 +110,7 @@ PrintTarget& ChannelTable::Printer(int port) {
   std::unique_ptr<PrinterTarget>& target = printer_targets_[port - 1];
   if (!target) {
     PrinterPort* found = printers_.Port(port);
-    if (found == nullptr) Raise(kDeviceUnavailable, kOpenAbsentPrinterPort);
+    if (found == nullptr) Raise(errors::kDeviceUnavailable, kOpenAbsentPrinterPort);
     target = std::make_unique<PrinterTarget>(*found);
   }
   return *target;
@@ -149,14 +142,14 @@ void ChannelTable::CloseAll() {
 
 void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_text) {
   const ChannelName old_name = ReadChannelName(old_text);
-  if (old_name.kind != ChannelName::Kind::kDisk) Raise(kBadFileName, kRenameOldBad);
+  if (old_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameOldBad);
   Raise(files_.Find(old_name.drive, old_name.HostName(), nullptr), kRenameOldFind);
   const ChannelName new_name = ReadChannelName(new_text);
-  if (new_name.kind != ChannelName::Kind::kDisk) Raise(kBadFileName, kRenameNewBad);
+  if (new_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameNewBad);
   const int found = files_.Find(new_name.drive, new_name.HostName(), nullptr);
-  if (found == 0) Raise(kFileAlreadyExists, kRenameNewExists);
-  if (found != kFileNotFound) Raise(found, kRenameNewFind);
-  if (new_name.drive != old_name.drive) Raise(kBadFileName, kRenameAcrossDrives);
+  if (found == 0) Raise(errors::kFileAlreadyExists, kRenameNewExists);
+  if (found != errors::kFileNotFound) Raise(found, kRenameNewFind);
+  if (new_name.drive != old_name.drive) Raise(errors::kBadFileName, kRenameAcrossDrives);
   Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()), kRename);
 }
 
@@ -171,19 +164,19 @@ bool ChannelTable::IsSameFile(std::string_view name_a, std::string_view name_b) 
 
 ChannelTable::Channel& ChannelTable::Find(int channel, int location) {
   const auto found = open_.find(channel);
-  if (found == open_.end()) Raise(kBadFileNumber, location);
+  if (found == open_.end()) Raise(errors::kBadFileNumber, location);
   return found->second;
 }
 
 PrintTarget& ChannelTable::Output(int channel) {
   Channel& open = Find(channel, kOutputNotOpen);
-  if (open.mode != ChannelMode::kOutput) Raise(kBadFileMode, kOutputOpenForInput);
+  if (open.mode != ChannelMode::kOutput) Raise(errors::kBadFileMode, kOutputOpenForInput);
   return *open.target;
 }
 
 SourceReader& ChannelTable::Reader(int channel) {
   Channel& open = Find(channel, kReaderNotOpen);
-  if (open.mode != ChannelMode::kInput) Raise(kBadFileMode, kReaderOpenForOutput);
+  if (open.mode != ChannelMode::kInput) Raise(errors::kBadFileMode, kReaderOpenForOutput);
   return *open.reader;
 }
 

@@ -61,7 +61,7 @@ void Session::Run() {
     // The keyboard line has shown the break; the run ends as always.
   } catch (const std::bad_alloc&) {
     // A store too large for the machine ends the run like any other failure.
-    ErrorReport(RunError(14, kOutOfMemory));
+    ErrorReport(RunError(errors::kOutOfStringSpace, kOutOfMemory));
   }
   EndRun();
 }
@@ -80,12 +80,12 @@ bool Session::AskInputFiles() {
     try {
       channels_.RenameFile(name, name);
     } catch (const RunError& error) {
-      if (error.Code() == 53) {
+      if (error.Code() == errors::kFileNotFound) {
         PrintText(console_, "", Separator::EndOfStatement);
         PrintText(console_, "FILE NOT FOUND", Separator::EndOfStatement);
         continue;
       }
-      if (error.Code() != 58) throw;
+      if (error.Code() != errors::kFileAlreadyExists) throw;
     }
     // The list holds ten names; an eleventh existing file ends the list.
     if (InputFileList.size() == kListCapacity) return true;
@@ -101,7 +101,8 @@ void Session::AskDestination() {
   if (!answer.empty()) OutputName = answer;
   // Creating the destination anew would destroy an input before it is read.
   for (const std::string& input : InputFileList) {
-    if (channels_.IsSameFile(OutputName, input)) throw RunError(55, kDestinationIsAnInput);
+    if (channels_.IsSameFile(OutputName, input))
+      throw RunError(errors::kFileAlreadyOpen, kDestinationIsAnInput);
   }
   channels_.OpenChannel(kOutputChannel, OutputName, ChannelMode::kOutput);
 }

@@ -8,7 +8,6 @@ namespace brambler {
 namespace {
 
 constexpr int kLineNumberOverflowLocation = 2020;
-constexpr int kOverflowCode = 6;
 constexpr float kHighestLineNumber = 32767;
 constexpr float kFoldDistance = 65536;
 // Up to nine digits are exact in any reading and fit 32 bits.
@@ -53,7 +52,7 @@ void LineScanner::ReadLineNumber(std::string_view field) {
     current_line_number_ = static_cast<float>(plain);
   } else {
     const NumberReading reading = ReadNumber(field);
-    if (reading.overflow) throw RunError(kOverflowCode, kLineNumberOverflowLocation);
+    if (reading.overflow) throw RunError(errors::kOverflow, kLineNumberOverflowLocation);
     current_line_number_ = static_cast<float>(reading.value);
   }
   if (echo_ != nullptr) echo_->Echo(current_line_number_);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kDiskFaultLocation = 2010;
 constexpr int kInputPastEndLocation = 2011;
-constexpr int kInputPastEndCode = 62;
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kRecordSize = 128;
@@ -140,7 +139,7 @@ std::string_view SourceReader::ReadSourceLine() {
   if (next_ < held_ && TakePlainLine(line)) return line;
   line_length_ = 0;
   int byte = TakeByte();
-  if (byte == kEndOfData) throw RunError(kInputPastEndCode, kInputPastEndLocation);
+  if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, kInputPastEndLocation);
   for (; byte != kEndOfData; byte = TakeByte()) {
     if (byte == 0) continue;
     if (byte == kCarriageReturn) {

@@ -10,7 +10,6 @@ namespace brambler {
 namespace {
 
 constexpr int kRefLineOverflowLocation = 3000;
-constexpr int kOverflow = 6;
 }  // namespace
 
 void SymbolStore::ResetStore() {
@@ -29,7 +28,7 @@ std::int16_t SymbolStore::RefLineOf(float current_line_number) {
   if (current_line_number == rounded_line_number_) return rounded_ref_line_;
   const float rounded = std::round(current_line_number);
   if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
-    throw RunError(kOverflow, kRefLineOverflowLocation);
+    throw RunError(errors::kOverflow, kRefLineOverflowLocation);
   }
   rounded_line_number_ = current_line_number;
   rounded_ref_line_ = static_cast<std::int16_t>(rounded);
