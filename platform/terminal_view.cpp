@@ -19,20 +19,30 @@ TerminalView::TerminalView(Terminal& terminal, int width)
     : terminal_(terminal),
       out_(terminal.OutputFd()),
       width_(width),
-      window_(std::clamp(terminal.Rows(), 1, kTextRows)),
+      bottom_(std::max(terminal.Rows(), 1)),
+      window_(std::min(bottom_, kTextRows)),
       cells_(static_cast<std::size_t>(kTextRows * width), kBlank) {
-  // Autowrap off: the model wraps by itself, and a terminal narrower than
-  // the model then cuts rows short instead of scrambling them.
-  out_.Append("\x1b[H\x1b[2J\x1b[?7l\x1b[1;" + std::to_string(window_) + "r\x1b[H");
+  // No scroll region, not even one left behind by another program: only rows
+  // that scroll off the whole terminal reach its scrollback. Autowrap off: the
+  // model wraps by itself, and a terminal narrower than the model then cuts
+  // rows short instead of scrambling them.
+  out_.Append("\x1b[r\x1b[2J\x1b[?7l\x1b[H");
   terminal_.SetResumeRow(1);
 }
 
 TerminalView::~TerminalView() { Flush(); }
 
 void TerminalView::Cleared() {
+  // Scrolling the rows with text off the top keeps them in the scrollback;
+  // the rows below them are blank already.
+  int pushed = std::clamp(LastWrittenRow() - offset_, 0, window_);
+  if (pushed > 0) {
+    MoveTo(bottom_, 1);
+    out_.Append(std::string(static_cast<std::size_t>(pushed), '\n'));
+  }
   std::fill(cells_.begin(), cells_.end(), kBlank);
   offset_ = 0;
-  out_.Append("\x1b[2J\x1b[H");
+  out_.Append("\x1b[H");
   row_ = column_ = 1;
   placed_ = true;
   terminal_row_ = terminal_column_ = 1;
@@ -73,8 +83,8 @@ void TerminalView::NextRow(bool scrolled) {
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
     row_ = kTextRows;
     EnsureVisible(kTextRows);
-    if (!placed_ || terminal_row_ != window_) MoveTo(window_, 1);
-    // A line feed on the bottom row of the scroll region moves the region up.
+    if (!placed_ || terminal_row_ != bottom_) MoveTo(bottom_, 1);
+    // The row left below the model's last row is blank and becomes its new last row.
     out_.Append("\r\n");
     terminal_column_ = 1;
     column_ = 1;
@@ -121,7 +131,7 @@ void TerminalView::MoveTo(int terminal_row, int column) {
 void TerminalView::EnsureVisible(int row) {
   int below = row - offset_ - window_;
   if (below > 0 && below < window_) {
-    MoveTo(window_, 1);
+    MoveTo(bottom_, 1);
     out_.Append(std::string(static_cast<std::size_t>(below), '\n'));
     offset_ += below;
     // Rows that come into view may have been written while above the window.

@@ -14,9 +14,11 @@ namespace brambler {
 // Draws the text screen on a real terminal with VT sequences. Every byte of
 // the model is sent as its code page 437 symbol in UTF-8, never raw, so no
 // control sequence from an input file can reach the terminal. Rows 1 to 24
-// form the scroll region and row 25 stays blank. On a terminal with fewer
-// rows the whole terminal is a window onto the 24 rows that follows the
-// cursor.
+// stand on terminal rows 1 to 24 and every row below stays blank, so a scroll
+// is a line feed on the terminal's last row and the row that leaves the top
+// goes into the terminal's scrollback; a clear pushes the rows with text
+// there first. On a terminal with fewer rows the whole terminal is a window
+// onto the 24 rows that follows the cursor.
 class TerminalView : public ScreenView {
  public:
   TerminalView(Terminal& terminal, int width);
@@ -44,6 +46,7 @@ class TerminalView : public ScreenView {
   Terminal& terminal_;
   BufferedOutput out_;
   int width_;
+  int bottom_;      // the terminal's last row, where a line feed scrolls it all
   int window_;      // terminal rows that show the model
   int offset_ = 0;  // model rows above the window
   std::vector<std::uint8_t> cells_;

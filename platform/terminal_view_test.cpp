@@ -17,7 +17,8 @@ namespace {
 
 // Plays terminal output back onto a grid, understanding just the sequences a
 // VT terminal would act on here; any other control byte is counted as one
-// that should never have been sent.
+// that should never have been sent. Rows that a line feed scrolls off the top
+// of the whole screen are kept in its scrollback, as a terminal keeps them.
 class VtGrid {
  public:
   VtGrid(int rows, int columns)
@@ -50,6 +51,22 @@ class VtGrid {
   char32_t At(int row, int column) const {
     return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
   }
+
+  // The row without its trailing blanks.
+  std::u32string Text(int row) const {
+    std::u32string text(&cells_[static_cast<std::size_t>((row - 1) * columns_)],
+                        static_cast<std::size_t>(columns_));
+    return text.substr(0, text.find_last_not_of(U' ') + 1);
+  }
+
+  bool Blank() const {
+    for (int r = 1; r <= rows_; ++r) {
+      if (!Text(r).empty()) return false;
+    }
+    return true;
+  }
+
+  std::vector<std::u32string> scrollback;
 
   int row_ = 1;
   int column_ = 1;
@@ -84,6 +101,7 @@ class VtGrid {
       row_ = std::min(row_ + 1, rows_);
       return;
     }
+    if (top_ == 1 && bottom_ == rows_) scrollback.push_back(Text(1));
     for (int r = top_; r < bottom_; ++r) {
       for (int c = 1; c <= columns_; ++c) Cell(r, c) = At(r + 1, c);
     }
@@ -313,6 +331,99 @@ TEST(TerminalViewShortTest, TextWrittenAtOnceMovesTheWindowAsByteByByte) {
     EXPECT_EQ(shown[1], shown[0]) << c.bytes;
   }
 }
+
+// A terminal view on a pseudo terminal of the given height, played back on a grid.
+class TerminalViewRowsTest : public testing::TestWithParam<int> {
+ protected:
+  TerminalViewRowsTest() : pty_(GetParam(), 80), grid_(GetParam(), 80) {}
+
+  void Show(TextScreen& screen) {
+    screen.Flush();
+    grid_.Play(pty_.Drain());
+  }
+
+  void ExpectScrollback(int lines) {
+    ASSERT_EQ(grid_.scrollback.size(), static_cast<std::size_t>(lines));
+    for (int i = 1; i <= lines; ++i) {
+      std::string line = "LINE " + std::to_string(i);
+      EXPECT_EQ(grid_.scrollback[static_cast<std::size_t>(i - 1)],
+                std::u32string(line.begin(), line.end()));
+    }
+  }
+
+  int Window() const { return std::min(GetParam(), TextScreen::kTextRows); }
+
+  TestPty pty_;
+  VtGrid grid_;
+};
+
+void WriteLines(TextScreen& screen, int lines) {
+  for (int i = 1; i <= lines; ++i) {
+    Write(screen, (i > 1 ? "\r" : "") + std::string("LINE ") + std::to_string(i));
+  }
+}
+
+TEST_P(TerminalViewRowsTest, RowsScrolledOffTheTopAreKeptInTheScrollback) {
+  ASSERT_TRUE(pty_.Ok());
+  Terminal terminal(pty_.Slave(), pty_.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  WriteLines(screen, 30);
+  Show(screen);
+  EXPECT_EQ(grid_.raw_controls, 0);
+  ExpectScrollback(30 - Window());
+  ExpectGridShows(grid_, screen, TextScreen::kTextRows - Window() + 1, Window());
+  for (int r = Window() + 1; r <= GetParam(); ++r) EXPECT_EQ(grid_.Text(r), U"") << r;
+  EXPECT_EQ(grid_.row_, Window());
+  EXPECT_EQ(grid_.column_, 8);
+}
+
+TEST_P(TerminalViewRowsTest, AClearPushesTheTextIntoTheScrollbackAndASecondPushesNothing) {
+  ASSERT_TRUE(pty_.Ok());
+  Terminal terminal(pty_.Slave(), pty_.Slave());
+  {
+    TerminalView view(terminal, 80);
+    TextScreen screen(80, view);
+    WriteLines(screen, 5);
+    screen.WriteByte(12);
+    Show(screen);
+    ExpectScrollback(5);
+    EXPECT_TRUE(grid_.Blank());
+    EXPECT_EQ(grid_.row_, 1);
+    EXPECT_EQ(grid_.column_, 1);
+    WriteLines(screen, 25);  // 5 more than before, then scrolled
+    screen.WriteByte(12);
+    screen.WriteByte(12);
+    Show(screen);
+    ASSERT_EQ(grid_.scrollback.size(), 30u);
+    EXPECT_EQ(grid_.scrollback.back(), U"LINE 25");
+    EXPECT_TRUE(grid_.Blank());
+    EXPECT_EQ(grid_.row_, 1);
+    EXPECT_EQ(grid_.column_, 1);
+  }
+  terminal.Restore();
+  grid_.Play(pty_.Drain());
+  EXPECT_EQ(grid_.scrollback.size(), 30u);
+  EXPECT_EQ(grid_.row_, 1);  // the shell's prompt on the blank screen, its history above
+  EXPECT_EQ(grid_.raw_controls, 0);
+}
+
+TEST_P(TerminalViewRowsTest, AClearKeepsTheBlankRowsAboveTheLastText) {
+  ASSERT_TRUE(pty_.Ok());
+  Terminal terminal(pty_.Slave(), pty_.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  screen.SetCursor(3, 10);
+  Write(screen, "X");
+  screen.WriteByte(12);
+  Show(screen);
+  ASSERT_EQ(grid_.scrollback.size(), 3u);
+  EXPECT_EQ(grid_.scrollback[0], U"");
+  EXPECT_EQ(grid_.scrollback[2], U"         X");
+  EXPECT_TRUE(grid_.Blank());
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, TerminalViewRowsTest, testing::Values(10, 25, 40));
 
 }  // namespace
 }  // namespace brambler
