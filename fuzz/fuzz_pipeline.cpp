@@ -28,8 +28,6 @@
 namespace brambler::fuzz {
 namespace {
 
-constexpr int kOverflow = 6;
-constexpr int kDiskFull = 61;
 
 class CountingEcho : public LineNumberEcho {
  public:
@@ -132,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
   auto file = std::make_unique<FakeOutputFile>();
-  if (fills_up) file->FailAfter(std::size_t{data[1]} * 29, kDiskFull);
+  if (fills_up) file->FailAfter(std::size_t{data[1]} * 29, errors::kDiskFull);
   const auto written = file->Contents();
   DiskTarget disk(std::move(file));
   RecordingTarget output(disk);
@@ -142,15 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Process(bytes, choice, std::size_t{data[1]} + 1, output);
   } catch (const RunError& error) {
     code = error.Code();
-    refused = code == kDiskFull;
+    refused = code == errors::kDiskFull;
   }
   try {
     disk.Close();
   } catch (const RunError& error) {
-    refused = refused || error.Code() == kDiskFull;
+    refused = refused || error.Code() == errors::kDiskFull;
     if (code == 0) code = error.Code();
   }
-  Require(code == 0 || code == kOverflow || (fills_up && code == kDiskFull),
+  Require(code == 0 || code == errors::kOverflow || (fills_up && code == errors::kDiskFull),
           "an error other than overflow or a full disk");
 
   const std::string& printed = output.Printed();
