@@ -28,7 +28,6 @@
 namespace brambler::fuzz {
 namespace {
 
-
 class CountingEcho : public LineNumberEcho {
  public:
   void Echo(float) override { ++echoes; }
