@@ -1,16 +1,9 @@
 #include "store/symbol_store.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
-#include "platform/run_error.h"
-
 namespace brambler {
-namespace {
-
-constexpr int kRefLineOverflowLocation = 3000;
-}  // namespace
 
 void SymbolStore::ResetStore() {
   queued_.clear();
@@ -24,21 +17,14 @@ void SymbolStore::ResetStore() {
 
 // Converted before anything is filed, so a failing line leaves no half-filed
 // symbol; a line number out of range could never repeat a stored one.
-std::int16_t SymbolStore::RefLineOf(float current_line_number) {
-  if (current_line_number == rounded_line_number_) return rounded_ref_line_;
-  const float rounded = std::round(current_line_number);
-  if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
-    throw RunError(errors::kOverflow, kRefLineOverflowLocation);
-  }
-  rounded_line_number_ = current_line_number;
-  rounded_ref_line_ = static_cast<std::int16_t>(rounded);
-  return rounded_ref_line_;
-}
-
 void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
                              float current_line_number) {
   if (token.empty()) return;
-  const std::int16_t ref_line = RefLineOf(current_line_number);
+  FileToken(token, name_suffix, rounding_.RefLineOf(current_line_number));
+}
+
+void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
+                            std::int16_t ref_line) {
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   const SymbolIndex::Key hashed = SymbolIndex::Hashed(key);
   const bool name = IsName(token);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "source/token_sink.h"
+#include "store/ref_line.h"
 #include "store/ref_records.h"
 #include "store/symbol_index.h"
 #include "store/symbol_key.h"
@@ -24,6 +24,8 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void ResetStore();
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
+  // A token whose line is already converted; never empty.
+  void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
 
   void VisitSymbols(const SymbolVisit& visit) const override;
   std::int64_t SymbolCount() const override;
@@ -42,7 +44,6 @@ class SymbolStore : public TokenSink, public SymbolTables {
   };
   static constexpr std::size_t kQueueLength = 16;
 
-  std::int16_t RefLineOf(float current_line_number);
   void FileQueued() const;
   void File(const Queued& queued) const;
   void FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
@@ -64,9 +65,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   mutable SymbolIndex known_numbers_;
   mutable RefRecords records_;
   std::string key_buffer_;
-  // The rounding of the last line number filed: a line's tokens share it.
-  float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();
-  std::int16_t rounded_ref_line_ = 0;
+  RefLineRounding rounding_;
 };
 
 }  // namespace brambler

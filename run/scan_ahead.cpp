@@ -1,0 +1,130 @@
+#include "run/scan_ahead.h"
+
+#include <system_error>
+#include <utility>
+
+namespace brambler {
+
+ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes)
+    : reader_(reader), scans_(scans), scanner_(keywords, recorder_, echoes ? &recorder_ : nullptr) {
+  scanner_.ResetFile();
+  to_scan_.reserve(kBatchesInFlight);
+  done_.reserve(kBatchesInFlight);
+  if (scans_) StartThread();
+}
+
+ScanAhead::~ScanAhead() {
+  if (!threaded_) return;
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  submitted_.notify_one();
+  thread_.join();
+}
+
+void ScanAhead::StartThread() {
+  try {
+    thread_ = std::thread([this] { Work(); });
+    threaded_ = true;
+  } catch (const std::system_error&) {
+    // A machine that refuses a thread gets each batch scanned as it is read.
+  }
+}
+
+std::optional<ScannedLine> ScanAhead::NextLine() {
+  for (;;) {
+    if (current_ && next_line_ < current_->LineCount()) return current_->Line(next_line_++);
+    if (current_) {
+      if (std::exception_ptr failure = current_->ReadFailure()) {
+        current_->SetReadFailure(nullptr);
+        std::rethrow_exception(failure);
+      }
+      spare_.push_back(std::move(current_));
+    }
+    // Keep the scanning thread a few batches ahead of this one.
+    while (!input_ended_ && in_flight_ < kBatchesInFlight) Submit();
+    if (in_flight_ == 0) return std::nullopt;
+    current_ = Collect();
+    next_line_ = 0;
+  }
+}
+
+void ScanAhead::ReadBatch(ScannedBatch& batch) {
+  try {
+    while (!batch.Full()) {
+      if (reader_.EndOfInput()) {
+        input_ended_ = true;
+        return;
+      }
+      batch.AddLine(reader_.ReadSourceLine());
+    }
+  } catch (...) {
+    batch.SetReadFailure(std::current_exception());
+    input_ended_ = true;
+  }
+}
+
+void ScanAhead::Submit() {
+  std::unique_ptr<ScannedBatch> batch;
+  if (spare_.empty()) {
+    batch = std::make_unique<ScannedBatch>();
+  } else {
+    batch = std::move(spare_.back());
+    spare_.pop_back();
+    batch->Clear();
+  }
+  ReadBatch(*batch);
+  ++in_flight_;
+  if (!threaded_) {
+    if (scans_) batch->ScanLines(scanner_, recorder_);
+    done_.push_back(std::move(batch));
+    return;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    to_scan_.push_back(std::move(batch));
+  }
+  submitted_.notify_one();
+}
+
+std::unique_ptr<ScannedBatch> ScanAhead::Collect() {
+  std::unique_lock lock(mutex_, std::defer_lock);
+  if (threaded_) {
+    lock.lock();
+    scanned_.wait(lock, [&] { return !done_.empty(); });
+  }
+  std::unique_ptr<ScannedBatch> batch = std::move(done_.front());
+  done_.erase(done_.begin());
+  --in_flight_;
+  return batch;
+}
+
+void ScanAhead::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    submitted_.wait(lock, [&] { return closing_ || !to_scan_.empty(); });
+    if (closing_) return;
+    std::unique_ptr<ScannedBatch> batch = std::move(to_scan_.front());
+    to_scan_.erase(to_scan_.begin());
+    lock.unlock();
+    batch->ScanLines(scanner_, recorder_);
+    lock.lock();
+    // Never more than the batches in flight: the room is reserved.
+    done_.push_back(std::move(batch));
+    scanned_.notify_one();
+  }
+}
+
+void ScanAhead::Replay(const ScannedLine& line, SymbolStore& store, LineNumberEcho* echo) {
+  if (line.echoed && echo != nullptr) echo->Echo(line.echoed_number);
+  std::string_view text = line.token_text;
+  for (const ScannedToken& token : line.tokens) {
+    store.FileToken(text.substr(0, token.length), text.substr(token.length, token.suffix_length),
+                    line.ref_line);
+    text.remove_prefix(token.length + token.suffix_length);
+  }
+  if (line.failure != nullptr) std::rethrow_exception(*line.failure);
+}
+
+}  // namespace brambler
