@@ -1,6 +1,7 @@
 #include "report/symbol_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -18,16 +19,28 @@ constexpr int kHeadingRefColumn = 20;
 constexpr int kRuleLength = 79;
 constexpr int kPictureLength = 9;
 
+// The digit pairs "00" to "99", so that a line number takes three steps.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // The picture "    #####": four blanks and the line number right-aligned in
 // five positions, built in place so that no reference allocates.
 char* PutRefLine(char* picture, std::int16_t ref_line) {
-  unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
+  const unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
+  char digits[5];
+  digits[0] = static_cast<char>('0' + value / 10000);
+  const unsigned rest = value % 10000;
+  std::memcpy(digits + 1, &kDigitPairs[2 * (rest / 100)], 2);
+  std::memcpy(digits + 3, &kDigitPairs[2 * (rest % 100)], 2);
+  const int shown = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
   std::memset(picture, ' ', kPictureLength);
-  char* digit = picture + kPictureLength;
-  do {
-    *--digit = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  std::memcpy(picture + kPictureLength - shown, digits + 5 - shown, 5);
   return picture + kPictureLength;
 }
 
@@ -35,16 +48,23 @@ void StartReportPageIfFull(PageLayout& page) {
   if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
 }
 
-// Each output line of references goes to the target as one text.
+// Each output line of references goes to the target as one text, with the
+// blanks up to the reference column where a line starts.
 void PrintReferences(SymbolTables::RefLines ref_lines, PageLayout& page) {
   PrintTarget& output = page.Output();
+  const bool tab_is_blanks = kRefColumn <= output.LineWidth();
   while (!ref_lines.empty()) {
     const std::size_t on_line = std::min<std::size_t>(ref_lines.size(), kRefsPerLine);
-    char text[kRefsPerLine * kPictureLength];
+    char text[kRefColumn - 1 + kRefsPerLine * kPictureLength];
     char* end = text;
+    if (tab_is_blanks && output.CurrentColumn() == 1) {
+      std::memset(text, ' ', kRefColumn - 1);
+      end += kRefColumn - 1;
+    } else {
+      PrintTab(output, kRefColumn);
+    }
     for (std::int16_t ref_line : ref_lines.first(on_line)) end = PutRefLine(end, ref_line);
     ref_lines = ref_lines.subspan(on_line);
-    PrintTab(output, kRefColumn);
     output.WriteChars(std::string_view(text, static_cast<std::size_t>(end - text)));
     NewLine(output);
     page.CountLine();

@@ -6,11 +6,11 @@
 namespace brambler {
 
 ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes)
-    : reader_(reader), scans_(scans), scanner_(keywords, recorder_, echoes ? &recorder_ : nullptr) {
-  scanner_.ResetFile();
+    : scans_(scans), scanning_(std::make_unique<Scanning>(keywords, reader, echoes)) {
+  scanning_->scanner.ResetFile();
   to_scan_.reserve(kBatchesInFlight);
   done_.reserve(kBatchesInFlight);
-  if (scans_) StartThread();
+  StartThread();
 }
 
 ScanAhead::~ScanAhead() {
@@ -40,6 +40,7 @@ std::optional<ScannedLine> ScanAhead::NextLine() {
         current_->SetReadFailure(nullptr);
         std::rethrow_exception(failure);
       }
+      if (current_->InputEnded()) input_ended_ = true;
       spare_.push_back(std::move(current_));
     }
     // Keep the scanning thread a few batches ahead of this one.
@@ -50,19 +51,28 @@ std::optional<ScannedLine> ScanAhead::NextLine() {
   }
 }
 
-void ScanAhead::ReadBatch(ScannedBatch& batch) {
+// On the scanning thread: nothing is read after the end or a failure.
+void ScanAhead::FillBatch(ScannedBatch& batch) {
+  Scanning& scanning = *scanning_;
+  if (scanning.reader_ended) {
+    batch.SetInputEnded();
+    return;
+  }
   try {
     while (!batch.Full()) {
-      if (reader_.EndOfInput()) {
-        input_ended_ = true;
-        return;
+      if (scanning.reader.EndOfInput()) {
+        scanning.reader_ended = true;
+        batch.SetInputEnded();
+        break;
       }
-      batch.AddLine(reader_.ReadSourceLine());
+      batch.AddLine(scanning.reader.ReadSourceLine());
     }
   } catch (...) {
     batch.SetReadFailure(std::current_exception());
-    input_ended_ = true;
+    scanning.reader_ended = true;
+    batch.SetInputEnded();
   }
+  if (scans_) batch.ScanLines(scanning.scanner, scanning.recorder);
 }
 
 void ScanAhead::Submit() {
@@ -74,10 +84,9 @@ void ScanAhead::Submit() {
     spare_.pop_back();
     batch->Clear();
   }
-  ReadBatch(*batch);
   ++in_flight_;
   if (!threaded_) {
-    if (scans_) batch->ScanLines(scanner_, recorder_);
+    FillBatch(*batch);
     done_.push_back(std::move(batch));
     return;
   }
@@ -108,7 +117,7 @@ void ScanAhead::Work() {
     std::unique_ptr<ScannedBatch> batch = std::move(to_scan_.front());
     to_scan_.erase(to_scan_.begin());
     lock.unlock();
-    batch->ScanLines(scanner_, recorder_);
+    FillBatch(*batch);
     lock.lock();
     // Never more than the batches in flight: the room is reserved.
     done_.push_back(std::move(batch));
@@ -118,11 +127,12 @@ void ScanAhead::Work() {
 
 void ScanAhead::Replay(const ScannedLine& line, SymbolStore& store, LineNumberEcho* echo) {
   if (line.echoed && echo != nullptr) echo->Echo(line.echoed_number);
-  std::string_view text = line.token_text;
-  for (const ScannedToken& token : line.tokens) {
-    store.FileToken(text.substr(0, token.length), text.substr(token.length, token.suffix_length),
-                    line.ref_line);
-    text.remove_prefix(token.length + token.suffix_length);
+  if (!line.tokens.empty()) {
+    // Converted here, so that a line out of range fails after its echo.
+    const std::int16_t ref_line = rounding_.RefLineOf(line.line_number);
+    for (const ScannedToken& token : line.tokens) {
+      store.FileToken(line.batch->TokenText(token), line.batch->SuffixText(token), ref_line);
+    }
   }
   if (line.failure != nullptr) std::rethrow_exception(*line.failure);
 }

@@ -13,18 +13,20 @@
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
 #include "source/token_sink.h"
+#include "store/ref_line.h"
 #include "store/symbol_store.h"
 
 namespace brambler {
 
-// The lines of one input file, scanned on a second thread while this one
-// reads the lines ahead and lists and files the lines behind. Whatever the
-// run shows happens on this thread, line by line in file order: what a line
-// did while it was scanned is done again here, failures included, so a run
-// looks exactly as one single pass would make it.
+// The lines of one input file, read and scanned on a second thread while
+// this one lists and files the lines behind. Whatever the run shows happens
+// on this thread, line by line in file order: what reading and scanning a
+// line did is done again here, failures included, so a run looks exactly as
+// one single pass would make it.
 class ScanAhead {
  public:
-  // Without scans the lines are only read, for a listing alone.
+  // Without scans the lines are only read, for a listing alone. The reader
+  // is the second thread's until the end of the input is reached.
   ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes);
   // Stops the scanning thread; what it had not scanned is dropped.
   ~ScanAhead();
@@ -35,25 +37,38 @@ class ScanAhead {
   // failure is raised in the place of the line it kept from being read.
   std::optional<ScannedLine> NextLine();
   // The line's echo and tokens, then its scan failure if it had one.
-  static void Replay(const ScannedLine& line, SymbolStore& store, LineNumberEcho* echo);
+  void Replay(const ScannedLine& line, SymbolStore& store, LineNumberEcho* echo);
 
   // Valid once NextLine has reached the end.
-  float LineTotal() const { return scanner_.LineTotal(); }
-  float ByteTotal() const { return scanner_.ByteTotal(); }
+  float LineTotal() const { return scanning_->scanner.LineTotal(); }
+  float ByteTotal() const { return scanning_->scanner.ByteTotal(); }
 
  private:
   static constexpr std::size_t kBatchesInFlight = 3;
+  static constexpr std::size_t kCacheLine = 64;
 
-  void ReadBatch(ScannedBatch& batch);
+  void FillBatch(ScannedBatch& batch);
   void Submit();
   std::unique_ptr<ScannedBatch> Collect();
   void StartThread();
   void Work();
 
-  SourceReader& reader_;
+  // What the scanning thread changes with every byte, on cache lines of its
+  // own: shared with this thread's state, each write would cost both threads.
+  struct alignas(kCacheLine) Scanning {
+    Scanning(const KeywordTable& keywords, SourceReader& source, bool echoes)
+        : reader(source), scanner(keywords, recorder, echoes ? &recorder : nullptr) {}
+    SourceReader& reader;
+    ScanRecorder recorder;
+    LineScanner scanner;
+    bool reader_ended = false;
+  };
+
   bool scans_;
-  ScanRecorder recorder_;
-  LineScanner scanner_;  // the scanning thread's alone while it runs
+  // The scanning thread's alone while it runs.
+  std::unique_ptr<Scanning> scanning_;
+  RefLineRounding rounding_;
+  // Known to this thread once the batch that ended the input is collected.
   bool input_ended_ = false;
 
   std::unique_ptr<ScannedBatch> current_;

@@ -90,7 +90,7 @@ Trace ScannedAhead(const Input& input) {
     ScanAhead lines(keywords, reader, true, true);
     while (const std::optional<ScannedLine> line = lines.NextLine()) {
       trace.events.push_back("L " + std::string(line->text));
-      ScanAhead::Replay(*line, store, &echo);
+      lines.Replay(*line, store, &echo);
     }
     trace.line_total = lines.LineTotal();
     trace.byte_total = lines.ByteTotal();

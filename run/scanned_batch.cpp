@@ -9,7 +9,7 @@ void ScannedBatch::Clear() {
   read_failure_ = nullptr;
   results_.clear();
   tokens_.clear();
-  token_text_.clear();
+  apart_.clear();
   failed_line_ = kLineCapacity;
   scan_failure_ = nullptr;
 }
@@ -22,8 +22,9 @@ void ScannedBatch::AddLine(std::string_view line) {
 void ScannedBatch::ScanLines(LineScanner& scanner, ScanRecorder& recorder) {
   for (std::size_t i = 0; i < line_ends_.size(); ++i) {
     try {
-      recorder.StartLine(*this);
-      scanner.ScanLine(LineText(i));
+      const std::string_view line = LineText(i);
+      recorder.StartLine(*this, line);
+      scanner.ScanLine(line);
     } catch (...) {
       failed_line_ = i;
       scan_failure_ = std::current_exception();
@@ -39,39 +40,49 @@ std::string_view ScannedBatch::LineText(std::size_t index) const {
 
 ScannedLine ScannedBatch::Line(std::size_t index) const {
   ScannedLine line;
+  line.batch = this;
   line.text = LineText(index);
   if (index == failed_line_) line.failure = &scan_failure_;
   if (index >= results_.size()) return line;
   const LineResult& result = results_[index];
   const std::size_t tokens_start = index == 0 ? 0 : results_[index - 1].tokens_end;
-  const std::size_t token_text_start = index == 0 ? 0 : results_[index - 1].token_text_end;
   line.echoed = result.echoed;
   line.echoed_number = result.echoed_number;
-  line.ref_line = result.ref_line;
+  line.line_number = result.line_number;
   line.tokens = std::span(tokens_).subspan(tokens_start, result.tokens_end - tokens_start);
-  line.token_text = std::string_view(token_text_).substr(
-      token_text_start, result.token_text_end - token_text_start);
   return line;
 }
 
-void ScanRecorder::StartLine(ScannedBatch& batch) {
+std::string_view ScannedBatch::TokenText(const ScannedToken& token) const {
+  if (token.at < kApart) return std::string_view(text_).substr(token.at, token.length);
+  return std::string_view(apart_).substr(token.at - kApart, token.length);
+}
+
+void ScanRecorder::StartLine(ScannedBatch& batch, std::string_view line) {
   batch_ = &batch;
-  batch.results_.push_back({static_cast<std::uint32_t>(batch.tokens_.size()),
-                            static_cast<std::uint32_t>(batch.token_text_.size()), 0, 0, false});
+  line_ = line;
+  batch.results_.push_back({static_cast<std::uint32_t>(batch.tokens_.size()), 0, 0, false});
 }
 
 void ScanRecorder::FlushToken(std::string_view token, std::string_view name_suffix,
                               float current_line_number) {
   if (token.empty()) return;
-  ScannedBatch::LineResult& line = batch_->results_.back();
-  // Converted here, so that a line out of range fails before its first token.
-  line.ref_line = rounding_.RefLineOf(current_line_number);
-  batch_->token_text_.append(token);
-  batch_->token_text_.append(name_suffix);
-  batch_->tokens_.push_back(
-      {static_cast<std::uint16_t>(token.size()), static_cast<std::uint16_t>(name_suffix.size())});
-  line.tokens_end = static_cast<std::uint32_t>(batch_->tokens_.size());
-  line.token_text_end = static_cast<std::uint32_t>(batch_->token_text_.size());
+  ScannedBatch& batch = *batch_;
+  ScannedBatch::LineResult& line = batch.results_.back();
+  // The tokens of one line share its number.
+  line.line_number = current_line_number;
+  std::uint32_t at;
+  if (token.data() >= line_.data() && token.data() + token.size() <= line_.data() + line_.size()) {
+    at = static_cast<std::uint32_t>(token.data() - batch.text_.data());
+  } else {
+    at = ScannedBatch::kApart + static_cast<std::uint32_t>(batch.apart_.size());
+    batch.apart_.append(token);
+  }
+  const auto suffix_at = static_cast<std::uint32_t>(batch.apart_.size());
+  if (!name_suffix.empty()) batch.apart_.append(name_suffix);
+  batch.tokens_.push_back({at, suffix_at, static_cast<std::uint16_t>(token.size()),
+                           static_cast<std::uint16_t>(name_suffix.size())});
+  line.tokens_end = static_cast<std::uint32_t>(batch.tokens_.size());
 }
 
 void ScanRecorder::Echo(float line_number) {

@@ -10,33 +10,36 @@
 
 #include "source/line_scanner.h"
 #include "source/token_sink.h"
-#include "store/ref_line.h"
 
 namespace brambler {
 
-// A token as the scanner handed it over, its bytes and then its suffix's in
-// the batch's token text.
+// A token as the scanner handed it over: where the bytes of the token and
+// of its suffix lie in the batch.
 struct ScannedToken {
+  std::uint32_t at;
+  std::uint32_t suffix_at;
   std::uint16_t length;
   std::uint16_t suffix_length;
 };
 
 // What scanning did with one line, to be done again in file order.
 struct ScannedLine {
+  const class ScannedBatch* batch = nullptr;
   std::string_view text;
   bool echoed = false;
   float echoed_number = 0;
-  std::int16_t ref_line = 0;  // the line every token of it is filed under
+  float line_number = 0;  // the line every token of it is filed under
   std::span<const ScannedToken> tokens;
-  std::string_view token_text;
   // Set on the line whose scan failed, after what it did before failing.
   const std::exception_ptr* failure = nullptr;
 };
 
-// Lines of one input file, read on one thread and scanned on another: the
-// scan is recorded, not carried out, so that the thread that lists and files
-// can do it in the order of a single pass.
-class ScannedBatch {
+// Lines of one input file with what the scanner made of them, handed from
+// the thread that reads and scans to the one that lists and files: the scan
+// is recorded, not carried out, so that it can be carried out in file order.
+// Batches are on cache lines of their own: while one is read, the next is
+// written on the other thread.
+class alignas(64) ScannedBatch {
  public:
   static constexpr std::size_t kLineCapacity = 1024;
 
@@ -55,17 +58,25 @@ class ScannedBatch {
   // batch; the scan stops at the first line that fails.
   void ScanLines(LineScanner& scanner, class ScanRecorder& recorder);
   ScannedLine Line(std::size_t index) const;
+  // The bytes of a token of this batch, and of its suffix.
+  std::string_view TokenText(const ScannedToken& token) const;
+  std::string_view SuffixText(const ScannedToken& token) const {
+    return std::string_view(apart_).substr(token.suffix_at, token.suffix_length);
+  }
 
  private:
   friend class ScanRecorder;
-  std::string_view LineText(std::size_t index) const;
   struct LineResult {
     std::uint32_t tokens_end;
-    std::uint32_t token_text_end;
     float echoed_number;
-    std::int16_t ref_line;
+    float line_number;
     bool echoed;
   };
+  // Suffixes, and a token that is no slice of its line, are kept apart; such
+  // a token's place is counted from this mark.
+  static constexpr std::uint32_t kApart = 0x80000000u;
+
+  std::string_view LineText(std::size_t index) const;
 
   std::string text_;
   std::vector<std::uint32_t> line_ends_;
@@ -74,7 +85,7 @@ class ScannedBatch {
 
   std::vector<LineResult> results_;
   std::vector<ScannedToken> tokens_;
-  std::string token_text_;
+  std::string apart_;
   std::size_t failed_line_ = kLineCapacity;
   std::exception_ptr scan_failure_;
 };
@@ -83,14 +94,14 @@ class ScannedBatch {
 // goes into the line of the batch being scanned.
 class ScanRecorder : public TokenSink, public LineNumberEcho {
  public:
-  void StartLine(ScannedBatch& batch);
+  void StartLine(ScannedBatch& batch, std::string_view line);
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
   void Echo(float line_number) override;
 
  private:
   ScannedBatch* batch_ = nullptr;
-  RefLineRounding rounding_;
+  std::string_view line_;
 };
 
 }  // namespace brambler

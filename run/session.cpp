@@ -139,7 +139,7 @@ void Session::ProcessFile(const std::string& name) {
     // A stop signal ends the run between lines, like a break.
     if (stops_.Caught() != 0) throw BreakRequest{};
     if (ReportChoice > 1) layout.ListSourceLine(line->text);
-    if (ReportChoice != 2) ScanAhead::Replay(*line, store, echoes ? &echo : nullptr);
+    if (ReportChoice != 2) lines.Replay(*line, store, echoes ? &echo : nullptr);
   }
   if (ReportChoice != 2) {
     PrintSymbolReport(store, lines.LineTotal(), lines.ByteTotal(), layout);
