@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/digit_pairs.h"
 #include "report/print_layer.h"
 
 namespace brambler {
@@ -23,13 +24,12 @@ std::string SignOf(bool negative) { return negative ? "-" : " "; }
 // Whole numbers, every echoed line number among them, are spelled out in
 // place; none that reaches here has more than seven digits.
 std::size_t WholeNumber(bool negative, unsigned long magnitude, char* text) {
-  std::size_t digits = 1;
-  for (unsigned long rest = magnitude; rest >= 10; rest /= 10) ++digits;
+  char digits[kSignificant];
+  char* const end = digits + kSignificant;
+  const char* first = PutDigitsBefore(end, magnitude);
   text[0] = negative ? '-' : ' ';
-  for (std::size_t i = digits; i > 0; --i, magnitude /= 10) {
-    text[i] = static_cast<char>('0' + magnitude % 10);
-  }
-  return digits + 1;
+  std::memcpy(text + 1, first, static_cast<std::size_t>(end - first));
+  return static_cast<std::size_t>(end - first) + 1;
 }
 
 struct Rounded {

@@ -1,11 +1,11 @@
 #include "report/symbol_report.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "report/digit_pairs.h"
 #include "report/print_layer.h"
 
 namespace brambler {
@@ -19,28 +19,12 @@ constexpr int kHeadingRefColumn = 20;
 constexpr int kRuleLength = 79;
 constexpr int kPictureLength = 9;
 
-// The digit pairs "00" to "99", so that a line number takes three steps.
-constexpr std::array<char, 200> kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // The picture "    #####": four blanks and the line number right-aligned in
 // five positions, built in place so that no reference allocates.
 char* PutRefLine(char* picture, std::int16_t ref_line) {
   const unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
-  char digits[5];
-  digits[0] = static_cast<char>('0' + value / 10000);
-  const unsigned rest = value % 10000;
-  std::memcpy(digits + 1, &kDigitPairs[2 * (rest / 100)], 2);
-  std::memcpy(digits + 3, &kDigitPairs[2 * (rest % 100)], 2);
-  const int shown = value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
   std::memset(picture, ' ', kPictureLength);
-  std::memcpy(picture + kPictureLength - shown, digits + 5 - shown, 5);
+  PutDigitsBefore(picture + kPictureLength, value);
   return picture + kPictureLength;
 }
 

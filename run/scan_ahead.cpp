@@ -6,11 +6,16 @@
 namespace brambler {
 
 ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes)
-    : scans_(scans), scanning_(std::make_unique<Scanning>(keywords, reader, echoes)) {
-  scanning_->scanner.ResetFile();
-  to_scan_.reserve(kBatchesInFlight);
-  done_.reserve(kBatchesInFlight);
-  StartThread();
+    : scans_(scans),
+      reading_(std::make_unique<Reading>(reader)),
+      scanning_here_(std::make_unique<Scanning>(keywords, echoes)),
+      scanning_there_(std::make_unique<Scanning>(keywords, echoes)) {
+  try {
+    thread_ = std::thread([this] { Work(); });
+    threaded_ = true;
+  } catch (const std::system_error&) {
+    // A machine that refuses a thread gets each batch read and scanned here.
+  }
 }
 
 ScanAhead::~ScanAhead() {
@@ -19,22 +24,18 @@ ScanAhead::~ScanAhead() {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  submitted_.notify_one();
+  work_.notify_one();
   thread_.join();
-}
-
-void ScanAhead::StartThread() {
-  try {
-    thread_ = std::thread([this] { Work(); });
-    threaded_ = true;
-  } catch (const std::system_error&) {
-    // A machine that refuses a thread gets each batch scanned as it is read.
-  }
 }
 
 std::optional<ScannedLine> ScanAhead::NextLine() {
   for (;;) {
-    if (current_ && next_line_ < current_->LineCount()) return current_->Line(next_line_++);
+    if (current_ && next_line_ < current_->LineCount()) {
+      ScannedLine line = current_->Line(next_line_++);
+      line_total_ += 1;
+      byte_total_ += line.text.size();
+      return line;
+    }
     if (current_) {
       if (std::exception_ptr failure = current_->ReadFailure()) {
         current_->SetReadFailure(nullptr);
@@ -43,36 +44,37 @@ std::optional<ScannedLine> ScanAhead::NextLine() {
       if (current_->InputEnded()) input_ended_ = true;
       spare_.push_back(std::move(current_));
     }
-    // Keep the scanning thread a few batches ahead of this one.
-    while (!input_ended_ && in_flight_ < kBatchesInFlight) Submit();
-    if (in_flight_ == 0) return std::nullopt;
+    // Keep the second thread a few batches ahead of this one.
+    if (!input_ended_) {
+      while (in_flight_.size() < kBatchesInFlight) Submit();
+    }
+    if (in_flight_.empty()) return std::nullopt;
     current_ = Collect();
     next_line_ = 0;
   }
 }
 
-// On the scanning thread: nothing is read after the end or a failure.
-void ScanAhead::FillBatch(ScannedBatch& batch) {
-  Scanning& scanning = *scanning_;
-  if (scanning.reader_ended) {
+// Nothing is read after the end or a failure.
+void ScanAhead::ReadLines(ScannedBatch& batch) {
+  Reading& reading = *reading_;
+  if (reading.ended) {
     batch.SetInputEnded();
     return;
   }
   try {
     while (!batch.Full()) {
-      if (scanning.reader.EndOfInput()) {
-        scanning.reader_ended = true;
+      if (reading.reader.EndOfInput()) {
+        reading.ended = true;
         batch.SetInputEnded();
-        break;
+        return;
       }
-      batch.AddLine(scanning.reader.ReadSourceLine());
+      batch.AddLine(reading.reader.ReadSourceLine());
     }
   } catch (...) {
     batch.SetReadFailure(std::current_exception());
-    scanning.reader_ended = true;
+    reading.ended = true;
     batch.SetInputEnded();
   }
-  if (scans_) batch.ScanLines(scanning.scanner, scanning.recorder);
 }
 
 void ScanAhead::Submit() {
@@ -84,44 +86,81 @@ void ScanAhead::Submit() {
     spare_.pop_back();
     batch->Clear();
   }
-  ++in_flight_;
   if (!threaded_) {
-    FillBatch(*batch);
-    done_.push_back(std::move(batch));
+    ReadLines(*batch);
+    if (scans_) batch->ScanLines(scanning_here_->scanner, scanning_here_->recorder);
+    in_flight_.push_back({std::move(batch), Stage::kDone});
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    to_scan_.push_back(std::move(batch));
+    in_flight_.push_back({std::move(batch), Stage::kToRead});
   }
-  submitted_.notify_one();
+  work_.notify_one();
 }
 
-std::unique_ptr<ScannedBatch> ScanAhead::Collect() {
-  std::unique_lock lock(mutex_, std::defer_lock);
-  if (threaded_) {
-    lock.lock();
-    scanned_.wait(lock, [&] { return !done_.empty(); });
+ScanAhead::Slot* ScanAhead::TakeToScan(bool newest) {
+  Slot* found = nullptr;
+  for (Slot& slot : in_flight_) {
+    if (slot.stage != Stage::kToScan) continue;
+    found = &slot;
+    if (!newest) break;
   }
-  std::unique_ptr<ScannedBatch> batch = std::move(done_.front());
-  done_.erase(done_.begin());
-  --in_flight_;
+  if (found != nullptr) found->stage = Stage::kScanning;
+  return found;
+}
+
+// The oldest batch, once done. Rather than wait for it, this thread scans a
+// batch that is read and waiting.
+std::unique_ptr<ScannedBatch> ScanAhead::Collect() {
+  std::unique_lock lock(mutex_);
+  while (in_flight_.front().stage != Stage::kDone) {
+    if (Slot* slot = TakeToScan(true)) {
+      ScannedBatch& batch = *slot->batch;
+      lock.unlock();
+      batch.ScanLines(scanning_here_->scanner, scanning_here_->recorder);
+      lock.lock();
+      slot->stage = Stage::kDone;
+      continue;
+    }
+    progress_.wait(lock);
+  }
+  std::unique_ptr<ScannedBatch> batch = std::move(in_flight_.front().batch);
+  in_flight_.pop_front();
   return batch;
 }
 
+// Reading comes first, so that both threads have batches to scan.
 void ScanAhead::Work() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    submitted_.wait(lock, [&] { return closing_ || !to_scan_.empty(); });
     if (closing_) return;
-    std::unique_ptr<ScannedBatch> batch = std::move(to_scan_.front());
-    to_scan_.erase(to_scan_.begin());
-    lock.unlock();
-    FillBatch(*batch);
-    lock.lock();
-    // Never more than the batches in flight: the room is reserved.
-    done_.push_back(std::move(batch));
-    scanned_.notify_one();
+    Slot* to_read = nullptr;
+    for (Slot& slot : in_flight_) {
+      if (slot.stage == Stage::kToRead) {
+        to_read = &slot;
+        break;
+      }
+    }
+    if (to_read != nullptr) {
+      ScannedBatch& batch = *to_read->batch;
+      lock.unlock();
+      ReadLines(batch);
+      lock.lock();
+      to_read->stage = scans_ ? Stage::kToScan : Stage::kDone;
+      progress_.notify_one();
+      continue;
+    }
+    if (Slot* slot = TakeToScan(false)) {
+      ScannedBatch& batch = *slot->batch;
+      lock.unlock();
+      batch.ScanLines(scanning_there_->scanner, scanning_there_->recorder);
+      lock.lock();
+      slot->stage = Stage::kDone;
+      progress_.notify_one();
+      continue;
+    }
+    work_.wait(lock);
   }
 }
 

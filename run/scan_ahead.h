@@ -2,6 +2,8 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,17 +20,18 @@
 
 namespace brambler {
 
-// The lines of one input file, read and scanned on a second thread while
-// this one lists and files the lines behind. Whatever the run shows happens
-// on this thread, line by line in file order: what reading and scanning a
-// line did is done again here, failures included, so a run looks exactly as
-// one single pass would make it.
+// The lines of one input file, read on a second thread and scanned there,
+// or on this thread when it would wait otherwise, while this thread lists
+// and files the lines behind. Whatever the run shows happens on this
+// thread, line by line in file order: what reading and scanning a line did
+// is done again here, failures included, so a run looks exactly as one
+// single pass would make it.
 class ScanAhead {
  public:
   // Without scans the lines are only read, for a listing alone. The reader
   // is the second thread's until the end of the input is reached.
   ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes);
-  // Stops the scanning thread; what it had not scanned is dropped.
+  // Stops the second thread; what it had not done is dropped.
   ~ScanAhead();
   ScanAhead(const ScanAhead&) = delete;
   ScanAhead& operator=(const ScanAhead&) = delete;
@@ -39,48 +42,59 @@ class ScanAhead {
   // The line's echo and tokens, then its scan failure if it had one.
   void Replay(const ScannedLine& line, SymbolStore& store, LineNumberEcho* echo);
 
-  // Valid once NextLine has reached the end.
-  float LineTotal() const { return scanning_->scanner.LineTotal(); }
-  float ByteTotal() const { return scanning_->scanner.ByteTotal(); }
+  // Counted exactly over the lines handed out; shown as the scanner shows them.
+  float LineTotal() const { return static_cast<float>(line_total_); }
+  float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
-  static constexpr std::size_t kBatchesInFlight = 3;
+  static constexpr std::size_t kBatchesInFlight = 4;
   static constexpr std::size_t kCacheLine = 64;
 
-  void FillBatch(ScannedBatch& batch);
-  void Submit();
-  std::unique_ptr<ScannedBatch> Collect();
-  void StartThread();
-  void Work();
-
-  // What the scanning thread changes with every byte, on cache lines of its
-  // own: shared with this thread's state, each write would cost both threads.
+  // A scanner for each thread, each on cache lines of its own: what one
+  // thread writes with every byte must not cost the other a cache miss.
   struct alignas(kCacheLine) Scanning {
-    Scanning(const KeywordTable& keywords, SourceReader& source, bool echoes)
-        : reader(source), scanner(keywords, recorder, echoes ? &recorder : nullptr) {}
-    SourceReader& reader;
+    Scanning(const KeywordTable& keywords, bool echoes)
+        : scanner(keywords, recorder, echoes ? &recorder : nullptr) {}
     ScanRecorder recorder;
     LineScanner scanner;
-    bool reader_ended = false;
+  };
+  struct alignas(kCacheLine) Reading {
+    explicit Reading(SourceReader& source) : reader(source) {}
+    SourceReader& reader;
+    bool ended = false;
+  };
+  enum class Stage : std::uint8_t { kToRead, kToScan, kScanning, kDone };
+  struct Slot {
+    std::unique_ptr<ScannedBatch> batch;
+    Stage stage;
   };
 
+  void ReadLines(ScannedBatch& batch);
+  void Submit();
+  std::unique_ptr<ScannedBatch> Collect();
+  // The newest batch read and not yet scanned, marked as being scanned.
+  Slot* TakeToScan(bool newest);
+  void Work();
+
   bool scans_;
-  // The scanning thread's alone while it runs.
-  std::unique_ptr<Scanning> scanning_;
+  std::unique_ptr<Reading> reading_;  // the second thread's while it runs
+  std::unique_ptr<Scanning> scanning_here_;
+  std::unique_ptr<Scanning> scanning_there_;
   RefLineRounding rounding_;
   // Known to this thread once the batch that ended the input is collected.
   bool input_ended_ = false;
+  std::uint64_t line_total_ = 0;
+  std::uint64_t byte_total_ = 0;
 
   std::unique_ptr<ScannedBatch> current_;
   std::size_t next_line_ = 0;
   std::vector<std::unique_ptr<ScannedBatch>> spare_;
-  std::size_t in_flight_ = 0;
 
-  std::mutex mutex_;
-  std::condition_variable submitted_;
-  std::condition_variable scanned_;
-  std::vector<std::unique_ptr<ScannedBatch>> to_scan_;  // oldest first
-  std::vector<std::unique_ptr<ScannedBatch>> done_;
+  // Apart from what this thread changes with every line.
+  alignas(kCacheLine) std::mutex mutex_;
+  std::condition_variable work_;      // for the second thread
+  std::condition_variable progress_;  // for this thread
+  std::deque<Slot> in_flight_;        // in file order
   bool closing_ = false;
   bool threaded_ = false;
   std::thread thread_;

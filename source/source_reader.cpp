@@ -106,7 +106,7 @@ bool SourceReader::TakeAfterLineFeed() {
 
 // Most lines lie inside the block and end with CR LF or a lone CR: they are
 // handed out where they stand. Everything else goes byte by byte.
-bool SourceReader::TakePlainLine(std::string_view& line) {
+std::size_t SourceReader::TakePlainLine() {
   const std::size_t start = next_;
   const std::size_t limit = std::min(held_ - start, kLineLimit);
   std::size_t length = 0;
@@ -126,17 +126,21 @@ bool SourceReader::TakePlainLine(std::string_view& line) {
     next_ += kLineLimit;
   } else if (length == limit || block_[start + length] != kCarriageReturn ||
              start + length + 1 == held_) {
-    return false;
+    return kNotPlain;
   } else {
     next_ += length + 1 + (block_[start + length + 1] == kLineFeed);
   }
-  line = std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
-  return true;
+  return length;
 }
 
 std::string_view SourceReader::ReadSourceLine() {
-  std::string_view line;
-  if (next_ < held_ && TakePlainLine(line)) return line;
+  if (next_ < held_) {
+    const std::size_t start = next_;
+    const std::size_t length = TakePlainLine();
+    if (length != kNotPlain) {
+      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+    }
+  }
   line_length_ = 0;
   int byte = TakeByte();
   if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, kInputPastEndLocation);

@@ -23,13 +23,16 @@ class SourceReader {
  private:
   static constexpr std::size_t kLineLimit = 255;
   static constexpr int kEndOfData = -1;
+  static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
 
   int TakeByte();
   void StepBack() { --next_; }
   void ReadBlock();
   bool Store(int byte);  // true when the line is full
   bool TakeAfterLineFeed();
-  bool TakePlainLine(std::string_view& line);
+  // The length of the line that stands plain at next_, past which next_ has
+  // moved; kNotPlain leaves next_ where it was.
+  std::size_t TakePlainLine();
 
   InputFile& file_;
   // Read in large blocks: the 128-byte record decides only the padding.

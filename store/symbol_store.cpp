@@ -1,6 +1,8 @@
 #include "store/symbol_store.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 #include <cstring>
 
 namespace brambler {
@@ -88,20 +90,46 @@ std::int64_t SymbolStore::ReferenceCount() const {
 }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
-  std::vector<std::uint32_t> order(texts_.Count());
-  for (std::uint32_t s = 0; s < order.size(); ++s) order[s] = s;
+  // Sorted by the chain and the first seven bytes at one compare; the rest
+  // of the text decides only between keys that share them.
+  struct Ordered {
+    std::uint64_t key;
+    std::uint32_t symbol;
+  };
+  constexpr std::size_t kKeyBytes = 7;
+  std::vector<Ordered> ordered(texts_.Count());
+  for (std::uint32_t s = 0; s < ordered.size(); ++s) {
+    const std::string_view text = texts_.Text(s);
+    std::uint64_t key = chains_[s];
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
+      key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    }
+    ordered[s] = {key, s};
+  }
   // No two symbols of one chain have the same text.
-  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (chains_[a] != chains_[b]) return chains_[a] < chains_[b];
-    return texts_.Text(a) < texts_.Text(b);
+  std::sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return texts_.Text(a.symbol) < texts_.Text(b.symbol);
   });
+  std::vector<std::uint32_t> order(ordered.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = ordered[i].symbol;
   return order;
 }
 
 void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
   FileQueued();
-  const RefRecords::BySymbol by_symbol = records_.GatherBySymbol(texts_.Count());
-  for (std::uint32_t symbol : StoreOrder()) {
+  // The records are gathered on a second thread while the symbols are sorted.
+  std::future<RefRecords::BySymbol> gathering;
+  try {
+    gathering = std::async(std::launch::async,
+                           [this] { return records_.GatherBySymbol(texts_.Count()); });
+  } catch (const std::system_error&) {
+    gathering = std::async(std::launch::deferred,
+                           [this] { return records_.GatherBySymbol(texts_.Count()); });
+  }
+  const std::vector<std::uint32_t> order = StoreOrder();
+  const RefRecords::BySymbol by_symbol = gathering.get();
+  for (std::uint32_t symbol : order) {
     const std::size_t start = by_symbol.starts[symbol];
     visit(texts_.Text(symbol), SymbolTables::RefLines(by_symbol.lines.data() + start,
                                                       by_symbol.starts[symbol + 1] - start));
