@@ -116,7 +116,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   return order;
 }
 
-void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
+SymbolTables::Listing SymbolStore::ListSymbols() const {
   FileQueued();
   // The records are gathered on a second thread while the symbols are sorted.
   std::future<RefRecords::BySymbol> gathering;
@@ -128,12 +128,17 @@ void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
                            [this] { return records_.GatherBySymbol(texts_.Count()); });
   }
   const std::vector<std::uint32_t> order = StoreOrder();
-  const RefRecords::BySymbol by_symbol = gathering.get();
+  RefRecords::BySymbol by_symbol = gathering.get();
+  Listing listing;
+  listing.lines = std::move(by_symbol.lines);
+  listing.symbols.reserve(order.size());
   for (std::uint32_t symbol : order) {
     const std::size_t start = by_symbol.starts[symbol];
-    visit(texts_.Text(symbol), SymbolTables::RefLines(by_symbol.lines.data() + start,
-                                                      by_symbol.starts[symbol + 1] - start));
+    listing.symbols.push_back(
+        {texts_.Text(symbol), RefLines(listing.lines.data() + start,
+                                       by_symbol.starts[symbol + 1] - start)});
   }
+  return listing;
 }
 
 }  // namespace brambler

@@ -27,7 +27,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // A token whose line is already converted; never empty.
   void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
 
-  void VisitSymbols(const SymbolVisit& visit) const override;
+  Listing ListSymbols() const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;
 
