@@ -1,42 +1,74 @@
 #include "report/symbol_report.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "report/digit_pairs.h"
 #include "report/print_layer.h"
-#include "report/reference_lines.h"
 
 namespace brambler {
 namespace {
 
 constexpr int kReportPageLimit = 56;
 constexpr int kLineCountAtStart = 60;
+constexpr std::size_t kRefsPerLine = 7;
+constexpr int kRefColumn = 16;
 constexpr int kHeadingRefColumn = 20;
 constexpr int kRuleLength = 79;
+constexpr std::size_t kPictureLength = 9;
+constexpr std::size_t kIndent = kRefColumn - 1;
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
+// The picture "    #####": four blanks and the line number right-aligned in
+// five positions, stored at once; up to three bytes after it are overwritten.
+char* PutRefLine(char* picture, std::int16_t ref_line) {
+  const unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
+  const unsigned ten_thousands = value / 10000;
+  const unsigned rest = value - ten_thousands * 10000;
+  const unsigned hundreds = rest / 100;
+  std::uint16_t high;
+  std::uint16_t low;
+  std::memcpy(&high, &kDigitPairs[2 * hundreds], 2);
+  std::memcpy(&low, &kDigitPairs[2 * (rest - hundreds * 100)], 2);
+  std::uint64_t digits = ('0' + ten_thousands) | std::uint64_t{high} << 8 | std::uint64_t{low} << 24;
+  const unsigned shown = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
+  // The leading zeros are the lowest bytes: they become blanks.
+  const std::uint64_t leading = (std::uint64_t{1} << (8 * (5 - shown))) - 1;
+  digits = (digits & ~leading) | (0x2020202020ull & leading);
+  const std::uint32_t blanks = 0x20202020u;
+  std::memcpy(picture, &blanks, sizeof blanks);
+  std::memcpy(picture + sizeof blanks, &digits, sizeof digits);
+  return picture + kPictureLength;
+}
 
 void StartReportPageIfFull(PageLayout& page) {
   if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
 }
 
-// Each output line of references goes to the target as one text.
-void PrintReferences(std::size_t ref_count, ReferenceLines& lines, PageLayout& page) {
+// Each output line of references goes to the target as one text, with the
+// blanks up to the reference column where a line starts.
+void PrintReferences(SymbolTables::RefLines ref_lines, PageLayout& page) {
   PrintTarget& output = page.Output();
   const bool tab_is_blanks = kRefColumn <= output.LineWidth();
-  for (std::size_t printed = 0; printed < ref_count;) {
-    const std::size_t on_line = std::min(ref_count - printed, kRefsPerLine);
-    std::string_view text = lines.Next();
-    // A line after the first brings the blanks to the column; the tab is
-    // used where they would not land there.
-    if (printed == 0 || !tab_is_blanks || output.CurrentColumn() != 1) {
-      if (printed > 0) text.remove_prefix(ReferenceLines::kIndent);
+  while (!ref_lines.empty()) {
+    const std::size_t on_line = std::min(ref_lines.size(), kRefsPerLine);
+    // Room for the bytes the last picture may overwrite.
+    char text[kIndent + kRefsPerLine * kPictureLength + sizeof(std::uint64_t)];
+    char* end = text;
+    if (tab_is_blanks && output.CurrentColumn() == 1) {
+      std::memset(text, ' ', kIndent);
+      end += kIndent;
+    } else {
       PrintTab(output, kRefColumn);
     }
-    output.WriteChars(text);
+    for (std::int16_t ref_line : ref_lines.first(on_line)) end = PutRefLine(end, ref_line);
+    ref_lines = ref_lines.subspan(on_line);
+    output.WriteChars(std::string_view(text, static_cast<std::size_t>(end - text)));
     NewLine(output);
     page.CountLine();
-    printed += on_line;
     if (on_line == kRefsPerLine) StartReportPageIfFull(page);
   }
 }
@@ -69,11 +101,10 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   page.SetPageNumber(0);
   page.SetPageLineCount(kLineCountAtStart);
   const SymbolTables::Listing listing = store.ListSymbols();
-  ReferenceLines lines(listing.symbols);
   for (const SymbolTables::Symbol& symbol : listing.symbols) {
     StartReportPageIfFull(page);
     PrintText(page.Output(), symbol.text, Separator::Semicolon);
-    PrintReferences(symbol.ref_lines.size(), lines, page);
+    PrintReferences(symbol.ref_lines, page);
   }
   PrintTotals(store, line_total, byte_total, page.Output());
 }

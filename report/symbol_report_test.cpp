@@ -94,7 +94,8 @@ TEST(SymbolReportTest, SymbolsAndReferenceColumns) {
                                      {"ABCDEFGHIJKLMNO", {10}},
                                      {"ABCDEFGHIJKLMNOP", {10}},
                                      {"S7", {1, 2, 3, 4, 5, 6, 7}},
-                                     {"S8", {1, 2, 3, 4, 5, 6, 7, 80}}});
+                                     {"S8", {1, 2, 3, 4, 5, 6, 7, 80}},
+                                     {"W", {100, 9999, 10000}}});
   // Every reference ends at column 15 + 9 k.
   const char* const lines[] = {
       "  100                 20       30",
@@ -105,10 +106,11 @@ TEST(SymbolReportTest, SymbolsAndReferenceColumns) {
       "S7                     1        2        3        4        5        6        7",
       "S8                     1        2        3        4        5        6        7",
       "                      80",
+      "W                    100     9999    10000",
   };
   std::string expected = PageHeadings(1);
   for (const char* line : lines) expected += std::string(line) + kEnd;
-  EXPECT_EQ(report, expected + Totals(" 0     BYTES:  0      SYMBOLS:  6     REFERENCES:  22 "));
+  EXPECT_EQ(report, expected + Totals(" 0     BYTES:  0      SYMBOLS:  7     REFERENCES:  25 "));
 }
 
 TEST(SymbolReportTest, SymbolOpensAPageAboveFiftySix) {
