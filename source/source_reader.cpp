@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/run_error.h"
 
 namespace brambler {
@@ -25,6 +29,22 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
   return ends;
 }();
 
+#ifdef __SSE2__
+constexpr std::size_t kPlainTest = 16;
+
+// How many of the sixteen bytes from bytes come before the first that ends a
+// plain run: all sixteen are tested at once, one compare per ending byte.
+std::size_t PlainBytes(const std::uint8_t* bytes) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  __m128i ends = _mm_cmpeq_epi8(block, _mm_setzero_si128());
+  for (char end : {kLineFeed, kCarriageReturn, kEndOfFileMark}) {
+    ends = _mm_or_si128(ends, _mm_cmpeq_epi8(block, _mm_set1_epi8(end)));
+  }
+  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << kPlainTest);
+  return static_cast<std::size_t>(std::countr_zero(mask));
+}
+#else
+constexpr std::size_t kPlainTest = 8;
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
@@ -41,6 +61,7 @@ std::size_t PlainBytes(const std::uint8_t* bytes) {
   }
   return static_cast<std::size_t>(std::countr_zero(ends)) / 8;
 }
+#endif
 
 }  // namespace
 
@@ -111,16 +132,16 @@ std::size_t SourceReader::TakePlainLine() {
   const std::size_t limit = std::min(held_ - start, kLineLimit);
   std::size_t length = 0;
   while (length < limit) {
-    if (start + length + sizeof(std::uint64_t) > block_.size()) {
+    if (start + length + kPlainTest > block_.size()) {
       if (kEndsPlainRun[block_[start + length]]) break;
       ++length;
       continue;
     }
     const std::size_t plain = PlainBytes(block_.data() + start + length);
     length += plain;
-    if (plain < sizeof(std::uint64_t)) break;
+    if (plain < kPlainTest) break;
   }
-  // The eight bytes may reach past the line's limit or the bytes held.
+  // The bytes tested at once may reach past the line's limit or the bytes held.
   length = std::min(length, limit);
   if (length == kLineLimit) {
     next_ += kLineLimit;
