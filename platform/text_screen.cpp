@@ -18,9 +18,22 @@ constexpr std::array<bool, 256> kActs = [] {
   return acts;
 }();
 
+// Every byte that acts is below 32: eight bytes at or above it go at once.
+bool AllPrinting(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+  // The top three bits of each byte, moved so that any of them sets bit 7.
+  const std::uint64_t tops = word & 0xE0E0E0E0E0E0E0E0ull;
+  return ((tops | (tops << 1) | (tops << 2)) & kHigh) == kHigh;
+}
+
 std::size_t GlyphRun(std::string_view bytes, std::size_t limit) {
   std::size_t n = 0;
   limit = std::min(limit, bytes.size());
+  while (n + sizeof(std::uint64_t) <= limit && AllPrinting(bytes.data() + n)) {
+    n += sizeof(std::uint64_t);
+  }
   while (n < limit && !kActs[static_cast<std::uint8_t>(bytes[n])]) ++n;
   return n;
 }

@@ -24,12 +24,11 @@ std::string SignOf(bool negative) { return negative ? "-" : " "; }
 // Whole numbers, every echoed line number among them, are spelled out in
 // place; none that reaches here has more than seven digits.
 std::size_t WholeNumber(bool negative, unsigned long magnitude, char* text) {
-  char digits[kSignificant];
-  char* const end = digits + kSignificant;
-  const char* first = PutDigitsBefore(end, magnitude);
+  std::size_t digits = 1;
+  for (unsigned long power = 10; digits < kSignificant && magnitude >= power; power *= 10) ++digits;
   text[0] = negative ? '-' : ' ';
-  std::memcpy(text + 1, first, static_cast<std::size_t>(end - first));
-  return static_cast<std::size_t>(end - first) + 1;
+  PutDigitsBefore(text + 1 + digits, magnitude);
+  return digits + 1;
 }
 
 struct Rounded {
