@@ -100,6 +100,8 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
                        PageLayout& page) {
   page.SetPageNumber(0);
   page.SetPageLineCount(kLineCountAtStart);
+  // Nothing but the report is shown until it ends.
+  page.Output().StartWriteBehind();
   const SymbolTables::Listing listing = store.ListSymbols();
   for (const SymbolTables::Symbol& symbol : listing.symbols) {
     StartReportPageIfFull(page);
@@ -107,6 +109,7 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
     PrintReferences(symbol.ref_lines, page);
   }
   PrintTotals(store, line_total, byte_total, page.Output());
+  page.Output().FinishWriteBehind();
 }
 
 }  // namespace brambler
