@@ -7,7 +7,6 @@ namespace brambler {
 void RefRecords::Clear() {
   blocks_.clear();
   count_ = 0;
-  symbol_counts_.clear();
 }
 
 void RefRecords::Append(std::uint32_t symbol, std::int16_t ref_line) {
@@ -17,13 +16,6 @@ void RefRecords::Append(std::uint32_t symbol, std::int16_t ref_line) {
   block.symbols[at] = symbol;
   block.ref_lines[at] = ref_line;
   ++count_;
-  // Symbols are numbered in order of first occurrence: a new one is the next.
-  if (symbol < symbol_counts_.size()) {
-    ++symbol_counts_[symbol];
-  } else {
-    symbol_counts_.resize(symbol + 1, 0);
-    symbol_counts_[symbol] = 1;
-  }
 }
 
 template <typename Record>
@@ -41,10 +33,8 @@ RefRecords::BySymbol RefRecords::GatherBySymbol(std::size_t symbol_count) const 
   BySymbol by_symbol;
   std::vector<std::size_t>& starts = by_symbol.starts;
   starts.assign(symbol_count + 1, 0);
-  for (std::size_t s = 0; s < symbol_count && s < symbol_counts_.size(); ++s) {
-    starts[s + 1] = starts[s] + symbol_counts_[s];
-  }
-  for (std::size_t s = symbol_counts_.size(); s < symbol_count; ++s) starts[s + 1] = starts[s];
+  ForEach([&](std::uint32_t symbol, std::int16_t) { ++starts[symbol + 1]; });
+  for (std::size_t s = 1; s <= symbol_count; ++s) starts[s] += starts[s - 1];
   std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
   by_symbol.lines.resize(count_);
   ForEach([&](std::uint32_t symbol, std::int16_t ref_line) {

@@ -39,8 +39,6 @@ class RefRecords {
 
   std::vector<std::unique_ptr<Block>> blocks_;
   std::size_t count_ = 0;
-  // Counted as they are appended, so that gathering takes one pass.
-  std::vector<std::uint32_t> symbol_counts_;
 };
 
 }  // namespace brambler
