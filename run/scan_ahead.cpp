@@ -1,31 +1,43 @@
 #include "run/scan_ahead.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
 namespace brambler {
 
+namespace {
+
+// Beyond a few threads this one, which files every token, sets the pace.
+constexpr unsigned kMostThreads = 4;
+
+}  // namespace
+
 ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes)
     : scans_(scans),
       reading_(std::make_unique<Reading>(reader)),
-      scanning_here_(std::make_unique<Scanning>(keywords, echoes)),
-      scanning_there_(std::make_unique<Scanning>(keywords, echoes)) {
+      scanning_here_(std::make_unique<Scanning>(keywords, echoes)) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned helpers = scans ? std::max(std::min(cores, kMostThreads), 2u) - 1 : 1;
   try {
-    thread_ = std::thread([this] { Work(); });
-    threaded_ = true;
-  } catch (const std::system_error&) {
-    // A machine that refuses a thread gets each batch read and scanned here.
+    for (unsigned i = 0; i < helpers; ++i) {
+      helpers_.push_back(std::make_unique<Scanning>(keywords, echoes));
+      Scanning& scanning = *helpers_.back();
+      threads_.emplace_back([this, &scanning] { Work(scanning); });
+    }
+  } catch (...) {
+    // Fewer threads, or none: with none each batch is read and scanned here.
   }
+  batches_in_flight_ = 2 * (threads_.size() + 1);
 }
 
 ScanAhead::~ScanAhead() {
-  if (!threaded_) return;
   {
     std::lock_guard lock(mutex_);
     closing_ = true;
   }
-  work_.notify_one();
-  thread_.join();
+  work_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 std::optional<ScannedLine> ScanAhead::NextLine() {
@@ -46,7 +58,7 @@ std::optional<ScannedLine> ScanAhead::NextLine() {
     }
     // Keep the second thread a few batches ahead of this one.
     if (!input_ended_) {
-      while (in_flight_.size() < kBatchesInFlight) Submit();
+      while (in_flight_.size() < batches_in_flight_) Submit();
     }
     if (in_flight_.empty()) return std::nullopt;
     current_ = Collect();
@@ -86,7 +98,7 @@ void ScanAhead::Submit() {
     spare_.pop_back();
     batch->Clear();
   }
-  if (!threaded_) {
+  if (threads_.empty()) {
     ReadLines(*batch);
     if (scans_) batch->ScanLines(scanning_here_->scanner, scanning_here_->recorder);
     in_flight_.push_back({std::move(batch), Stage::kDone});
@@ -130,31 +142,37 @@ std::unique_ptr<ScannedBatch> ScanAhead::Collect() {
   return batch;
 }
 
-// Reading comes first, so that both threads have batches to scan.
-void ScanAhead::Work() {
+// Reading comes first, one batch at a time in file order, so that every
+// thread has batches to scan.
+void ScanAhead::Work(Scanning& scanning) {
   std::unique_lock lock(mutex_);
   for (;;) {
     if (closing_) return;
     Slot* to_read = nullptr;
-    for (Slot& slot : in_flight_) {
-      if (slot.stage == Stage::kToRead) {
-        to_read = &slot;
-        break;
+    if (!reading_now_) {
+      for (Slot& slot : in_flight_) {
+        if (slot.stage == Stage::kToRead) {
+          to_read = &slot;
+          break;
+        }
       }
     }
     if (to_read != nullptr) {
       ScannedBatch& batch = *to_read->batch;
+      reading_now_ = true;
       lock.unlock();
       ReadLines(batch);
       lock.lock();
+      reading_now_ = false;
       to_read->stage = scans_ ? Stage::kToScan : Stage::kDone;
       progress_.notify_one();
+      work_.notify_one();
       continue;
     }
     if (Slot* slot = TakeToScan(false)) {
       ScannedBatch& batch = *slot->batch;
       lock.unlock();
-      batch.ScanLines(scanning_there_->scanner, scanning_there_->recorder);
+      batch.ScanLines(scanning.scanner, scanning.recorder);
       lock.lock();
       slot->stage = Stage::kDone;
       progress_.notify_one();

@@ -20,9 +20,9 @@
 
 namespace brambler {
 
-// The lines of one input file, read on a second thread and scanned there,
-// or on this thread when it would wait otherwise, while this thread lists
-// and files the lines behind. Whatever the run shows happens on this
+// The lines of one input file, read and scanned on other threads, or on
+// this thread when it would wait otherwise, while this thread lists and
+// files the lines behind. Whatever the run shows happens on this
 // thread, line by line in file order: what reading and scanning a line did
 // is done again here, failures included, so a run looks exactly as one
 // single pass would make it.
@@ -47,7 +47,6 @@ class ScanAhead {
   float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
-  static constexpr std::size_t kBatchesInFlight = 4;
   static constexpr std::size_t kCacheLine = 64;
 
   // A scanner for each thread, each on cache lines of its own: what one
@@ -74,12 +73,12 @@ class ScanAhead {
   std::unique_ptr<ScannedBatch> Collect();
   // The newest batch read and not yet scanned, marked as being scanned.
   Slot* TakeToScan(bool newest);
-  void Work();
+  void Work(Scanning& scanning);
 
   bool scans_;
   std::unique_ptr<Reading> reading_;  // the second thread's while it runs
   std::unique_ptr<Scanning> scanning_here_;
-  std::unique_ptr<Scanning> scanning_there_;
+  std::vector<std::unique_ptr<Scanning>> helpers_;  // one for each thread
   RefLineRounding rounding_;
   // Known to this thread once the batch that ended the input is collected.
   bool input_ended_ = false;
@@ -95,9 +94,10 @@ class ScanAhead {
   std::condition_variable work_;      // for the second thread
   std::condition_variable progress_;  // for this thread
   std::deque<Slot> in_flight_;        // in file order
+  std::size_t batches_in_flight_ = 2;
+  bool reading_now_ = false;
   bool closing_ = false;
-  bool threaded_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace brambler
