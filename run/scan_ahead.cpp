@@ -187,8 +187,9 @@ void ScanAhead::Replay(const ScannedLine& line, SymbolStore& store, LineNumberEc
   if (!line.tokens.empty()) {
     // Converted here, so that a line out of range fails after its echo.
     const std::int16_t ref_line = rounding_.RefLineOf(line.line_number);
+    char head[8];
     for (const ScannedToken& token : line.tokens) {
-      store.FileToken(line.batch->TokenText(token), line.batch->SuffixText(token), ref_line);
+      store.FilePrepared(line.batch->Prepared(token, head), ref_line);
     }
   }
   if (line.failure != nullptr) std::rethrow_exception(*line.failure);

@@ -1,5 +1,7 @@
 #include "run/scanned_batch.h"
 
+#include <cstring>
+
 namespace brambler {
 
 void ScannedBatch::Clear() {
@@ -53,9 +55,18 @@ ScannedLine ScannedBatch::Line(std::size_t index) const {
   return line;
 }
 
-std::string_view ScannedBatch::TokenText(const ScannedToken& token) const {
-  if (token.at < kApart) return std::string_view(text_).substr(token.at, token.length);
-  return std::string_view(apart_).substr(token.at - kApart, token.length);
+SymbolStore::PreparedToken ScannedBatch::Prepared(const ScannedToken& token,
+                                                  char (&head)[8]) const {
+  std::string_view text;
+  if (token.key_length <= sizeof head) {
+    std::memcpy(head, &token.head, sizeof head);
+    text = std::string_view(head, token.key_length);
+  } else if (token.key_at < kApart) {
+    text = std::string_view(text_).substr(token.key_at, token.key_length);
+  } else {
+    text = std::string_view(apart_).substr(token.key_at - kApart, token.key_length);
+  }
+  return {{text, token.head, token.hash}, token.name};
 }
 
 void ScanRecorder::StartLine(ScannedBatch& batch, std::string_view line) {
@@ -71,17 +82,20 @@ void ScanRecorder::FlushToken(std::string_view token, std::string_view name_suff
   ScannedBatch::LineResult& line = batch.results_.back();
   // The tokens of one line share its number.
   line.line_number = current_line_number;
-  std::uint32_t at;
-  if (token.data() >= line_.data() && token.data() + token.size() <= line_.data() + line_.size()) {
-    at = static_cast<std::uint32_t>(token.data() - batch.text_.data());
+  const SymbolStore::PreparedToken prepared =
+      SymbolStore::Prepare(token, name_suffix, key_buffer_);
+  const std::string_view key = prepared.key.text;
+  std::uint32_t at = 0;
+  if (key.size() <= sizeof prepared.key.head) {
+    // The head holds it whole.
+  } else if (key.data() >= line_.data() && key.data() + key.size() <= line_.data() + line_.size()) {
+    at = static_cast<std::uint32_t>(key.data() - batch.text_.data());
   } else {
     at = ScannedBatch::kApart + static_cast<std::uint32_t>(batch.apart_.size());
-    batch.apart_.append(token);
+    batch.apart_.append(key);
   }
-  const auto suffix_at = static_cast<std::uint32_t>(batch.apart_.size());
-  if (!name_suffix.empty()) batch.apart_.append(name_suffix);
-  batch.tokens_.push_back({at, suffix_at, static_cast<std::uint16_t>(token.size()),
-                           static_cast<std::uint16_t>(name_suffix.size())});
+  batch.tokens_.push_back({prepared.key.head, prepared.key.hash, at,
+                           static_cast<std::uint16_t>(key.size()), prepared.name});
   line.tokens_end = static_cast<std::uint32_t>(batch.tokens_.size());
 }
 

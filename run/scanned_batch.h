@@ -10,16 +10,18 @@
 
 #include "source/line_scanner.h"
 #include "source/token_sink.h"
+#include "store/symbol_store.h"
 
 namespace brambler {
 
-// A token as the scanner handed it over: where the bytes of the token and
-// of its suffix lie in the batch.
+// A token as the scanner handed it over, its key worked out for the store:
+// a key longer than its head lies in the batch.
 struct ScannedToken {
-  std::uint32_t at;
-  std::uint32_t suffix_at;
-  std::uint16_t length;
-  std::uint16_t suffix_length;
+  std::uint64_t head;
+  std::uint64_t hash;
+  std::uint32_t key_at;
+  std::uint16_t key_length;
+  bool name;
 };
 
 // What scanning did with one line, to be done again in file order.
@@ -58,11 +60,8 @@ class alignas(64) ScannedBatch {
   // batch; the scan stops at the first line that fails.
   void ScanLines(LineScanner& scanner, class ScanRecorder& recorder);
   ScannedLine Line(std::size_t index) const;
-  // The bytes of a token of this batch, and of its suffix.
-  std::string_view TokenText(const ScannedToken& token) const;
-  std::string_view SuffixText(const ScannedToken& token) const {
-    return std::string_view(apart_).substr(token.suffix_at, token.suffix_length);
-  }
+  // The key of a token of this batch, ready to be filed.
+  SymbolStore::PreparedToken Prepared(const ScannedToken& token, char (&head)[8]) const;
 
  private:
   friend class ScanRecorder;
@@ -72,8 +71,8 @@ class alignas(64) ScannedBatch {
     float line_number;
     bool echoed;
   };
-  // Suffixes, and a token that is no slice of its line, are kept apart; such
-  // a token's place is counted from this mark.
+  // A long key that is no slice of its line is kept apart; its place is
+  // counted from this mark.
   static constexpr std::uint32_t kApart = 0x80000000u;
 
   std::string_view LineText(std::size_t index) const;
@@ -102,6 +101,7 @@ class ScanRecorder : public TokenSink, public LineNumberEcho {
  private:
   ScannedBatch* batch_ = nullptr;
   std::string_view line_;
+  std::string key_buffer_;
 };
 
 }  // namespace brambler

@@ -27,15 +27,23 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
 
 void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
                             std::int16_t ref_line) {
-  const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
-  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key);
-  const bool name = IsName(token);
-  (name ? known_names_ : known_numbers_).Prefetch(hashed);
+  FilePrepared(Prepare(token, name_suffix, key_buffer_), ref_line);
+}
+
+SymbolStore::PreparedToken SymbolStore::Prepare(std::string_view token,
+                                                std::string_view name_suffix,
+                                                std::string& buffer) {
+  return {SymbolIndex::Hashed(KeyOf(token, name_suffix, buffer)), IsName(token)};
+}
+
+void SymbolStore::FilePrepared(const PreparedToken& token, std::int16_t ref_line) {
+  const SymbolIndex::Key& key = token.key;
+  (token.name ? known_names_ : known_numbers_).Prefetch(key);
   // A short key is whole in its head; only a longer one needs its bytes kept.
   const std::size_t key_at = queued_keys_.size();
-  if (key.size() > sizeof hashed.head) queued_keys_.append(key);
-  queued_.push_back(
-      {key_at, hashed.head, hashed.hash, static_cast<std::uint32_t>(key.size()), ref_line, name});
+  if (key.text.size() > sizeof key.head) queued_keys_.append(key.text);
+  queued_.push_back({key_at, key.head, key.hash, static_cast<std::uint32_t>(key.text.size()),
+                     ref_line, token.name});
   if (queued_.size() == kQueueLength) FileQueued();
 }
 

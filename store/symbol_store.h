@@ -27,6 +27,17 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // A token whose line is already converted; never empty.
   void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
 
+  // A token's key worked out ahead of its filing, as another thread may.
+  struct PreparedToken {
+    // Only a key longer than its head is read from its text.
+    SymbolIndex::Key key;
+    bool name;
+  };
+  // The key's text is a view of the token or of buffer.
+  static PreparedToken Prepare(std::string_view token, std::string_view name_suffix,
+                               std::string& buffer);
+  void FilePrepared(const PreparedToken& token, std::int16_t ref_line);
+
   Listing ListSymbols() const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;
