@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/usable_cores.h"
+
 namespace brambler {
 
 namespace {
@@ -17,7 +19,7 @@ ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool sc
     : scans_(scans),
       reading_(std::make_unique<Reading>(reader)),
       scanning_here_(std::make_unique<Scanning>(keywords, echoes)) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = UsableCores();
   const unsigned helpers = scans ? std::max(std::min(cores, kMostThreads), 2u) - 1 : 1;
   try {
     for (unsigned i = 0; i < helpers; ++i) {
