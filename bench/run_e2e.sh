@@ -45,7 +45,9 @@ if [[ -z $generator || ! -x $generator ]]; then
   echo "  cmake -S . -B build-bench -DBRAMBLER_BENCHMARKS=ON && cmake --build build-bench --target generate_program"
   exit 0
 fi
+# Both are run from a temporary folder: relative paths are made absolute first.
 tool=$(cd "$(dirname "$tool")" && pwd)/$(basename "$tool")
+generator=$(cd "$(dirname "$generator")" && pwd)/$(basename "$generator")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brambler-e2e.XXXXXX") || { echo "run_e2e: no temporary folder"; exit 0; }
 if [[ -z ${E2E_KEEP:-} ]]; then
@@ -146,6 +148,7 @@ wc_large=$(best_wc PROG.BAS)
 wc_small=$(best_wc PROG8.BAS)
 echo "BRAMBLER end-to-end benchmark"
 echo "tool:    $tool"
+echo "cores:   $(nproc 2>/dev/null || echo '?') usable by the tool"
 echo "program: ${large_mb} MB and ${small_mb} MB, seed $seed, best of $repeat run(s)"
 echo "wc -w:   ${wc_large} s on ${large_mb} MB, ${wc_small} s on ${small_mb} MB"
 if ((!have_time)); then echo "memory:  /usr/bin/time missing; peak read from /proc (VmHWM)"; fi

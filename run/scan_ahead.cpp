@@ -15,8 +15,10 @@ constexpr unsigned kMostThreads = 4;
 
 }  // namespace
 
-ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes)
+ScanAhead::ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes,
+                     std::size_t batch_lines)
     : scans_(scans),
+      batch_lines_(std::max<std::size_t>(batch_lines, 1)),
       reading_(std::make_unique<Reading>(reader)),
       scanning_here_(std::make_unique<Scanning>(keywords, echoes)) {
   const unsigned cores = UsableCores();
@@ -94,7 +96,7 @@ void ScanAhead::ReadLines(ScannedBatch& batch) {
 void ScanAhead::Submit() {
   std::unique_ptr<ScannedBatch> batch;
   if (spare_.empty()) {
-    batch = std::make_unique<ScannedBatch>();
+    batch = std::make_unique<ScannedBatch>(batch_lines_);
   } else {
     batch = std::move(spare_.back());
     spare_.pop_back();

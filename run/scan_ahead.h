@@ -30,7 +30,10 @@ class ScanAhead {
  public:
   // Without scans the lines are only read, for a listing alone. The reader
   // is the second thread's until the end of the input is reached.
-  ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes);
+  // Lines are handed between the threads in batches of batch_lines.
+  static constexpr std::size_t kBatchLines = 1024;
+  ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes,
+            std::size_t batch_lines = kBatchLines);
   // Stops the second thread; what it had not done is dropped.
   ~ScanAhead();
   ScanAhead(const ScanAhead&) = delete;
@@ -76,6 +79,7 @@ class ScanAhead {
   void Work(Scanning& scanning);
 
   bool scans_;
+  std::size_t batch_lines_;
   std::unique_ptr<Reading> reading_;  // the second thread's while it runs
   std::unique_ptr<Scanning> scanning_here_;
   std::vector<std::unique_ptr<Scanning>> helpers_;  // one for each thread

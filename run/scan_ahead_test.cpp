@@ -79,7 +79,7 @@ Trace OnePass(const Input& input) {
   return trace;
 }
 
-Trace ScannedAhead(const Input& input) {
+Trace ScannedAhead(const Input& input, std::size_t batch_lines = ScanAhead::kBatchLines) {
   Trace trace;
   FakeInputFile file = FileOf(input);
   const KeywordTable keywords;
@@ -87,7 +87,7 @@ Trace ScannedAhead(const Input& input) {
   SymbolStore store;
   try {
     SourceReader reader(file);
-    ScanAhead lines(keywords, reader, true, true);
+    ScanAhead lines(keywords, reader, true, true, batch_lines);
     while (const std::optional<ScannedLine> line = lines.NextLine()) {
       trace.events.push_back("L " + std::string(line->text));
       lines.Replay(*line, store, &echo);
@@ -138,7 +138,10 @@ TEST(ScanAheadTest, ShowsWhatOnePassShows) {
     SCOPED_TRACE(c.name);
     const Trace expected = OnePass(c.input);
     EXPECT_EQ(expected.error.has_value() ? expected.error->first : 0, c.error_code);
-    EXPECT_EQ(ScannedAhead(c.input), expected);
+    // Batches of one line and of a few put every line at a batch's edge.
+    for (std::size_t batch_lines : {ScanAhead::kBatchLines, std::size_t{1}, std::size_t{7}}) {
+      EXPECT_EQ(ScannedAhead(c.input, batch_lines), expected) << batch_lines << " lines a batch";
+    }
   }
 }
 

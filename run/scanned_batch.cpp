@@ -12,7 +12,7 @@ void ScannedBatch::Clear() {
   results_.clear();
   tokens_.clear();
   apart_.clear();
-  failed_line_ = kLineCapacity;
+  failed_line_ = kNoLine;
   scan_failure_ = nullptr;
 }
 

@@ -43,12 +43,12 @@ struct ScannedLine {
 // written on the other thread.
 class alignas(64) ScannedBatch {
  public:
-  static constexpr std::size_t kLineCapacity = 1024;
+  explicit ScannedBatch(std::size_t line_capacity) : line_capacity_(line_capacity) {}
 
   void Clear();
   // A line is at most a reader's line long: every token of it fits 16 bits.
   void AddLine(std::string_view line);
-  bool Full() const { return line_ends_.size() == kLineCapacity; }
+  bool Full() const { return line_ends_.size() >= line_capacity_; }
   std::size_t LineCount() const { return line_ends_.size(); }
   // A reading failure after the last line: raised when the lines are used up.
   void SetReadFailure(std::exception_ptr failure) { read_failure_ = failure; }
@@ -85,7 +85,9 @@ class alignas(64) ScannedBatch {
   std::vector<LineResult> results_;
   std::vector<ScannedToken> tokens_;
   std::string apart_;
-  std::size_t failed_line_ = kLineCapacity;
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+  std::size_t line_capacity_;
+  std::size_t failed_line_ = kNoLine;
   std::exception_ptr scan_failure_;
 };
 
