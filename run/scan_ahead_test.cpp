@@ -9,36 +9,10 @@
 
 #include "platform/fake_input_file.h"
 #include "platform/run_error.h"
+#include "run/pass_trace.h"
 
 namespace brambler {
 namespace {
-
-// Everything a pass over one file shows, in order.
-struct Trace {
-  std::vector<std::string> events;  // "L <line>" listed, "E <number>" echoed
-  std::vector<std::pair<std::string, std::vector<int>>> symbols;
-  std::optional<std::pair<int, int>> error;  // code, location
-  float line_total = -1;
-  float byte_total = -1;
-  bool operator==(const Trace&) const = default;
-};
-
-class TraceEcho : public LineNumberEcho {
- public:
-  explicit TraceEcho(Trace& trace) : trace_(trace) {}
-  void Echo(float line_number) override {
-    trace_.events.push_back("E " + std::to_string(line_number));
-  }
-
- private:
-  Trace& trace_;
-};
-
-void WalkInto(const SymbolStore& store, Trace& trace) {
-  store.VisitSymbols([&](std::string_view text, SymbolTables::RefLines lines) {
-    trace.symbols.emplace_back(std::string(text), std::vector<int>(lines.begin(), lines.end()));
-  });
-}
 
 struct Input {
   std::string bytes;
@@ -54,53 +28,14 @@ FakeInputFile FileOf(const Input& input) {
   return file;
 }
 
-// The same pass line by line on one thread: what the run must look like.
-Trace OnePass(const Input& input) {
-  Trace trace;
+PassTrace OnePass(const Input& input) {
   FakeInputFile file = FileOf(input);
-  const KeywordTable keywords;
-  TraceEcho echo(trace);
-  SymbolStore store;
-  LineScanner scanner(keywords, store, &echo);
-  try {
-    SourceReader reader(file);
-    while (!reader.EndOfInput()) {
-      const std::string_view line = reader.ReadSourceLine();
-      trace.events.push_back("L " + std::string(line));
-      scanner.ScanLine(line);
-    }
-  } catch (const RunError& error) {
-    trace.error = {error.Code(), error.Location()};
-    return trace;
-  }
-  WalkInto(store, trace);
-  trace.line_total = scanner.LineTotal();
-  trace.byte_total = scanner.ByteTotal();
-  return trace;
+  return OnePassTrace(file);
 }
 
-Trace ScannedAhead(const Input& input, std::size_t batch_lines = ScanAhead::kBatchLines) {
-  Trace trace;
+PassTrace ScannedAhead(const Input& input, std::size_t batch_lines = ScanAhead::kBatchLines) {
   FakeInputFile file = FileOf(input);
-  const KeywordTable keywords;
-  TraceEcho echo(trace);
-  SymbolStore store;
-  try {
-    SourceReader reader(file);
-    ScanAhead lines(keywords, reader, true, true, batch_lines);
-    while (const std::optional<ScannedLine> line = lines.NextLine()) {
-      trace.events.push_back("L " + std::string(line->text));
-      lines.Replay(*line, store, &echo);
-    }
-    trace.line_total = lines.LineTotal();
-    trace.byte_total = lines.ByteTotal();
-  } catch (const RunError& error) {
-    trace.error = {error.Code(), error.Location()};
-    trace.line_total = trace.byte_total = -1;
-    return trace;
-  }
-  WalkInto(store, trace);
-  return trace;
+  return ScanAheadTrace(file, batch_lines);
 }
 
 // Enough lines for many batches, with references back and forth.
@@ -136,7 +71,7 @@ TEST(ScanAheadTest, ShowsWhatOnePassShows) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Trace expected = OnePass(c.input);
+    const PassTrace expected = OnePass(c.input);
     EXPECT_EQ(expected.error.has_value() ? expected.error->first : 0, c.error_code);
     // Batches of one line and of a few put every line at a batch's edge.
     for (std::size_t batch_lines : {ScanAhead::kBatchLines, std::size_t{1}, std::size_t{7}}) {
@@ -146,7 +81,7 @@ TEST(ScanAheadTest, ShowsWhatOnePassShows) {
 }
 
 TEST(ScanAheadTest, FailuresKeepTheirPlaceAmongTheLines) {
-  const Trace trace = ScannedAhead({Program(3000, "100000 A=1", 2500)});
+  const PassTrace trace = ScannedAhead({Program(3000, "100000 A=1", 2500)});
   ASSERT_TRUE(trace.error.has_value());
   EXPECT_EQ(trace.error->first, errors::kOverflow);
   // Lines 1..2500 listed and echoed, the failing line's echo last.
