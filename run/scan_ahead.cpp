@@ -12,6 +12,7 @@ namespace {
 
 // Beyond a few threads this one, which files every token, sets the pace.
 constexpr unsigned kMostThreads = 4;
+constexpr std::ptrdiff_t kPrefetchDistance = 12;
 
 }  // namespace
 
@@ -193,6 +194,9 @@ void ScanAhead::Replay(const ScannedLine& line, SymbolStore& store, LineNumberEc
     const std::int16_t ref_line = rounding_.RefLineOf(line.line_number);
     char head[8];
     for (const ScannedToken& token : line.tokens) {
+      // The slot of a token a little ahead is fetched while this one is filed.
+      const ScannedToken* ahead = &token + kPrefetchDistance;
+      if (ahead < line.tokens_end) store.Prefetch(ahead->hash, ahead->name);
       store.FilePrepared(line.batch->Prepared(token, head), ref_line);
     }
   }

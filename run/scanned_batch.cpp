@@ -52,6 +52,7 @@ ScannedLine ScannedBatch::Line(std::size_t index) const {
   line.echoed_number = result.echoed_number;
   line.line_number = result.line_number;
   line.tokens = std::span(tokens_).subspan(tokens_start, result.tokens_end - tokens_start);
+  line.tokens_end = tokens_.data() + tokens_.size();
   return line;
 }
 

@@ -32,6 +32,8 @@ struct ScannedLine {
   float echoed_number = 0;
   float line_number = 0;  // the line every token of it is filed under
   std::span<const ScannedToken> tokens;
+  // Where the batch's tokens end: those of the lines after this one follow.
+  const ScannedToken* tokens_end = nullptr;
   // Set on the line whose scan failed, after what it did before failing.
   const std::exception_ptr* failure = nullptr;
 };

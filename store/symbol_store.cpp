@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <future>
 #include <system_error>
-#include <cstring>
 
 namespace brambler {
 
 void SymbolStore::ResetStore() {
-  queued_.clear();
-  queued_keys_.clear();
   texts_.Clear();
   chains_.clear();
   known_names_.Clear();
@@ -38,47 +35,22 @@ SymbolStore::PreparedToken SymbolStore::Prepare(std::string_view token,
 
 void SymbolStore::FilePrepared(const PreparedToken& token, std::int16_t ref_line) {
   const SymbolIndex::Key& key = token.key;
-  (token.name ? known_names_ : known_numbers_).Prefetch(key);
-  // A short key is whole in its head; only a longer one needs its bytes kept.
-  const std::size_t key_at = queued_keys_.size();
-  if (key.text.size() > sizeof key.head) queued_keys_.append(key.text);
-  queued_.push_back({key_at, key.head, key.hash, static_cast<std::uint32_t>(key.text.size()),
-                     ref_line, token.name});
-  if (queued_.size() == kQueueLength) FileQueued();
-}
-
-void SymbolStore::FileQueued() const {
-  for (const Queued& queued : queued_) File(queued);
-  queued_.clear();
-  queued_keys_.clear();
-}
-
-void SymbolStore::File(const Queued& queued) const {
-  char head_bytes[sizeof queued.head];
-  std::string_view text;
-  if (queued.key_length > sizeof queued.head) {
-    text = std::string_view(queued_keys_).substr(queued.key_at, queued.key_length);
-  } else {
-    std::memcpy(head_bytes, &queued.head, sizeof head_bytes);
-    text = std::string_view(head_bytes, queued.key_length);
-  }
-  const SymbolIndex::Key key{text, queued.head, queued.hash};
-  SymbolIndex& index = queued.name ? known_names_ : known_numbers_;
+  SymbolIndex& index = token.name ? known_names_ : known_numbers_;
   SymbolIndex::Slot* known = index.Find(key, texts_);
   if (known == nullptr) {
-    FileNewSymbol(queued.name, key, index, queued.ref_line);
+    FileNewSymbol(token.name, key, index, ref_line);
     return;
   }
   // Only the last record is compared, so a line number that returns later is
   // recorded again. Compared rounded, as stored, so that a line numbered 1.5
   // is recorded once too.
-  if (known->last_ref_line == queued.ref_line) return;
-  known->last_ref_line = queued.ref_line;
-  records_.Append(known->symbol, queued.ref_line);
+  if (known->last_ref_line == ref_line) return;
+  known->last_ref_line = ref_line;
+  records_.Append(known->symbol, ref_line);
 }
 
 void SymbolStore::FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
-                                std::int16_t ref_line) const {
+                                std::int16_t ref_line) {
   const std::uint32_t symbol = texts_.Add(key.text);
   // A name's key begins with the name, so it tells its own chain.
   const int bucket = name ? KeyBucket(key.text, key.text) : NumberKeyBucket(key.text);
@@ -88,12 +60,10 @@ void SymbolStore::FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIn
 }
 
 std::int64_t SymbolStore::SymbolCount() const {
-  FileQueued();
   return static_cast<std::int64_t>(texts_.Count());
 }
 
 std::int64_t SymbolStore::ReferenceCount() const {
-  FileQueued();
   return static_cast<std::int64_t>(records_.Count());
 }
 
@@ -125,7 +95,6 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
 }
 
 SymbolTables::Listing SymbolStore::ListSymbols() const {
-  FileQueued();
   // The records are gathered on a second thread while the symbols are sorted.
   std::future<RefRecords::BySymbol> gathering;
   try {

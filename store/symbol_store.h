@@ -37,44 +37,30 @@ class SymbolStore : public TokenSink, public SymbolTables {
   static PreparedToken Prepare(std::string_view token, std::string_view name_suffix,
                                std::string& buffer);
   void FilePrepared(const PreparedToken& token, std::int16_t ref_line);
+  // Asks for the index slot of a token to be filed soon, so that filing it
+  // does not wait on memory.
+  void Prefetch(std::uint64_t hash, bool name) const {
+    (name ? known_names_ : known_numbers_).Prefetch(hash);
+  }
 
   Listing ListSymbols() const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;
 
  private:
-  // A token waiting to be filed; a key longer than its head is held in
-  // queued_keys_ from key_at.
-  struct Queued {
-    std::size_t key_at;
-    std::uint64_t head;
-    std::uint64_t hash;
-    std::uint32_t key_length;
-    std::int16_t ref_line;
-    bool name;
-  };
-  static constexpr std::size_t kQueueLength = 16;
-
-  void FileQueued() const;
-  void File(const Queued& queued) const;
   void FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
-                     std::int16_t ref_line) const;
+                     std::int16_t ref_line);
   // Symbol numbers in store order: chain by chain, each in byte order.
   std::vector<std::uint32_t> StoreOrder() const;
 
-  // Tokens are filed a few at a time, so that the index slots they need are
-  // fetched while the ones before are filed. Every reading files the queue
-  // first: what is read is the store as if each token had been filed at once.
-  mutable std::vector<Queued> queued_;
-  mutable std::string queued_keys_;
   // Symbols are numbered in order of first occurrence.
-  mutable SymbolTexts texts_;
-  mutable std::vector<std::uint8_t> chains_;
+  SymbolTexts texts_;
+  std::vector<std::uint8_t> chains_;
   // Names and number-like keys apart: a long number-like token can leave a
   // key that reads like a name in another chain.
-  mutable SymbolIndex known_names_;
-  mutable SymbolIndex known_numbers_;
-  mutable RefRecords records_;
+  SymbolIndex known_names_;
+  SymbolIndex known_numbers_;
+  RefRecords records_;
   std::string key_buffer_;
   RefLineRounding rounding_;
 };
