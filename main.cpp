@@ -84,8 +84,11 @@ void RunTool() {
     HostPrinterPorts printers({Environment("BRAMBLER_LPT1").value_or(""),
                                Environment("BRAMBLER_LPT2").value_or(""),
                                Environment("BRAMBLER_LPT3").value_or("")});
-    HostFileSystem files(
-        [](char drive) { return Environment(std::string("BRAMBLER_DRIVE_") + drive); });
+    HostFileSystem files([](char drive) {
+      std::string name = "BRAMBLER_DRIVE_";
+      name.push_back(drive);
+      return Environment(name);
+    });
     std::optional<std::string> epoch = Environment("SOURCE_DATE_EPOCH");
     SystemClock clock(epoch ? std::optional<std::string_view>(*epoch) : std::nullopt);
     ChannelTable channels(files, printers, console);
