@@ -61,7 +61,7 @@ std::optional<ScannedLine> ScanAhead::NextLine() {
       if (current_->InputEnded()) input_ended_ = true;
       spare_.push_back(std::move(current_));
     }
-    // Keep the second thread a few batches ahead of this one.
+    // Keep the helpers a few batches ahead of this thread.
     if (!input_ended_) {
       while (in_flight_.size() < batches_in_flight_) Submit();
     }
@@ -195,8 +195,10 @@ void ScanAhead::Replay(const ScannedLine& line, SymbolStore& store, LineNumberEc
     char head[8];
     for (const ScannedToken& token : line.tokens) {
       // The slot of a token a little ahead is fetched while this one is filed.
-      const ScannedToken* ahead = &token + kPrefetchDistance;
-      if (ahead < line.tokens_end) store.Prefetch(ahead->hash, ahead->name);
+      if (line.tokens_end - &token > kPrefetchDistance) {
+        const ScannedToken& ahead = (&token)[kPrefetchDistance];
+        store.Prefetch(ahead.hash, ahead.name);
+      }
       store.FilePrepared(line.batch->Prepared(token, head), ref_line);
     }
   }

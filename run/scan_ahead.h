@@ -20,21 +20,21 @@
 
 namespace brambler {
 
-// The lines of one input file, read and scanned on other threads, or on
+// The lines of one input file, read and scanned on helper threads, or on
 // this thread when it would wait otherwise, while this thread lists and
-// files the lines behind. Whatever the run shows happens on this
-// thread, line by line in file order: what reading and scanning a line did
-// is done again here, failures included, so a run looks exactly as one
-// single pass would make it.
+// files the lines behind. Whatever the run shows happens on this thread,
+// line by line in file order: what reading and scanning a line did is done
+// again here, failures included, so a run looks exactly as one single pass
+// would make it.
 class ScanAhead {
  public:
   // Without scans the lines are only read, for a listing alone. The reader
-  // is the second thread's until the end of the input is reached.
-  // Lines are handed between the threads in batches of batch_lines.
+  // is the helpers' until the end of the input is reached. Lines go between
+  // the threads in batches of batch_lines.
   static constexpr std::size_t kBatchLines = 1024;
   ScanAhead(const KeywordTable& keywords, SourceReader& reader, bool scans, bool echoes,
             std::size_t batch_lines = kBatchLines);
-  // Stops the second thread; what it had not done is dropped.
+  // Stops the helpers; what they had not done is dropped.
   ~ScanAhead();
   ScanAhead(const ScanAhead&) = delete;
   ScanAhead& operator=(const ScanAhead&) = delete;
@@ -74,15 +74,16 @@ class ScanAhead {
   void ReadLines(ScannedBatch& batch);
   void Submit();
   std::unique_ptr<ScannedBatch> Collect();
-  // The newest batch read and not yet scanned, marked as being scanned.
+  // The newest, or the oldest, batch read and not yet scanned, marked as
+  // being scanned.
   Slot* TakeToScan(bool newest);
   void Work(Scanning& scanning);
 
   bool scans_;
   std::size_t batch_lines_;
-  std::unique_ptr<Reading> reading_;  // the second thread's while it runs
+  std::unique_ptr<Reading> reading_;  // one helper's at a time
   std::unique_ptr<Scanning> scanning_here_;
-  std::vector<std::unique_ptr<Scanning>> helpers_;  // one for each thread
+  std::vector<std::unique_ptr<Scanning>> helpers_;  // one for each helper
   RefLineRounding rounding_;
   // Known to this thread once the batch that ended the input is collected.
   bool input_ended_ = false;
@@ -95,7 +96,7 @@ class ScanAhead {
 
   // Apart from what this thread changes with every line.
   alignas(kCacheLine) std::mutex mutex_;
-  std::condition_variable work_;      // for the second thread
+  std::condition_variable work_;      // for the helpers
   std::condition_variable progress_;  // for this thread
   std::deque<Slot> in_flight_;        // in file order
   std::size_t batches_in_flight_ = 2;
