@@ -27,9 +27,10 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // A token whose line is already converted; never empty.
   void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
 
-  // A token's key worked out ahead of its filing, as another thread may.
+  // A token's key worked out ahead of its filing, as another thread may. The
+  // key's text must hold while it is filed; a short one may be a copy of its
+  // head.
   struct PreparedToken {
-    // Only a key longer than its head is read from its text.
     SymbolIndex::Key key;
     bool name;
   };
