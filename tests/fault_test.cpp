@@ -30,6 +30,7 @@ namespace brambler::testing {
 namespace {
 
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::MatchesRegex;
 using ::testing::Not;
 
@@ -75,24 +76,31 @@ TEST_F(Faults, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
   struct Case {
     const char* what;
     std::string program;
+    const char* choice;
     long file_size_limit;
-    bool at_the_end;
+    const char* place;  // the error report's line
   };
   const Case cases[] = {
-      {"full while the report is printed", LargeProgram(4000), 100000, false},
-      {"full when the destination is closed", DosText({"10 PRINT A", "20 GOTO 10"}), 100, true},
+      {"full while the listing is printed", LargeProgram(4000), "3", 100000, "4200"},
+      // The cross reference writes behind: the refusal keeps its place.
+      {"full while the cross reference is printed", LargeProgram(4000), "1", 100000, "4200"},
+      {"full when the destination is closed", DosText({"10 PRINT A", "20 GOTO 10"}), "3", 100,
+       "4201"},
   };
   const std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "0"}};
   for (const Case& c : cases) {
     folder_.Write("PROG.BAS", c.program);
-    ToolResult whole = Run("PROG.BAS\n\nOUT.TXT\n3\n", env);
+    const std::string keys = std::string("PROG.BAS\n\nOUT.TXT\n") + c.choice + "\n";
+    ToolResult whole = Run(keys, env);
     const std::string full = folder_.Read("OUT.TXT");
     ASSERT_GT(static_cast<long>(full.size()), c.file_size_limit) << c.what;
 
-    ToolResult cut = Run("PROG.BAS\n\nOUT.TXT\n3\n", env, c.file_size_limit);
+    ToolResult cut = Run(keys, env, c.file_size_limit);
     EXPECT_EQ(cut.exit_status, 0) << c.what;
-    EXPECT_THAT(cut.transcript, MatchesRegex(ErrorReportPattern("Disk full", c.at_the_end)))
+    const bool at_the_end = std::string(c.place) == "4201";
+    EXPECT_THAT(cut.transcript, MatchesRegex(ErrorReportPattern("Disk full", at_the_end)))
         << c.what;
+    EXPECT_THAT(cut.transcript, HasSubstr(std::string("Disk full in line ") + c.place)) << c.what;
     // Every byte the disk took stays: the file is the start of the whole output.
     const std::string kept = folder_.Read("OUT.TXT");
     EXPECT_EQ(static_cast<long>(kept.size()), c.file_size_limit) << c.what;
