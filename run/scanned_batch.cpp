@@ -1,6 +1,7 @@
 #include "run/scanned_batch.h"
 
 #include <cstring>
+#include <functional>
 
 namespace brambler {
 
@@ -89,7 +90,9 @@ void ScanRecorder::FlushToken(std::string_view token, std::string_view name_suff
   std::uint32_t at = 0;
   if (key.size() <= sizeof prepared.key.head) {
     // The head holds it whole.
-  } else if (key.data() >= line_.data() && key.data() + key.size() <= line_.data() + line_.size()) {
+  } else if (std::less_equal<const char*>{}(line_.data(), key.data()) &&
+             std::less_equal<const char*>{}(key.data() + key.size(),
+                                            line_.data() + line_.size())) {
     at = static_cast<std::uint32_t>(key.data() - batch.text_.data());
   } else {
     at = ScannedBatch::kApart + static_cast<std::uint32_t>(batch.apart_.size());
