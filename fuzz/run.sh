@@ -15,7 +15,7 @@ build=${BUILD:-$repo/build-fuzz-targets}
 work=${WORK:-$build/work}
 corpus=${CORPUS:-$repo/../shared/corpus}
 jobs=${JOBS:-4}
-targets=(fuzz_pipeline fuzz_scan_ahead fuzz_names fuzz_console_number fuzz_keyboard_line)
+targets=(fuzz_pipeline fuzz_names fuzz_console_number fuzz_keyboard_line)
 
 CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
@@ -30,9 +30,6 @@ if [[ -d $corpus ]]; then
     for choice in 0 1 2; do
       { printf "\\x0${choice}\\x00"; cat "$program"; } >"$seeds/$choice-$(basename "$program")"
     done
-    # Scanning ahead: batches of 2 lines, behind the one byte that sets them.
-    mkdir -p "$work/seeds/fuzz_scan_ahead"
-    { printf "\\x01"; cat "$program"; } >"$work/seeds/fuzz_scan_ahead/$(basename "$program")"
   done
 fi
 

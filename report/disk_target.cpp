@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
-#include <system_error>
 
 #include "platform/run_error.h"
 
@@ -47,25 +45,8 @@ void DiskTarget::WriteChars(std::string_view text) {
   Follow(text);
 }
 
-void DiskTarget::StartWriteBehind() {
-  if (behind_ || !open_) return;
-  try {
-    behind_ = std::make_unique<WriteBehind>(*file_, kBufferSize);
-  } catch (const std::system_error&) {
-    // Without a second thread every write is made at once.
-  }
-}
-
-void DiskTarget::FinishWriteBehind() {
-  if (!behind_) return;
-  const std::optional<WriteBehind::Refusal> refusal = behind_->Finish();
-  behind_.reset();
-  if (refusal) Refuse(refusal->code, refusal->location);
-}
-
 void DiskTarget::Close() {
   if (!open_) return;
-  FinishWriteBehind();
   char mark = kEndOfFile;
   Store(std::string_view(&mark, 1));
   std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
@@ -108,13 +89,6 @@ void DiskTarget::Follow(std::string_view bytes) {
 }
 
 void DiskTarget::Flush(int location) {
-  if (behind_) {
-    const std::optional<WriteBehind::Refusal> refusal = behind_->HandOver(buffer_, used_, location);
-    used_ = 0;
-    if (!refusal) return;
-    behind_.reset();
-    Refuse(refusal->code, refusal->location);
-  }
   int status = file_->Write(buffer_.get(), used_);
   used_ = 0;
   if (status != 0) Refuse(status, location);

@@ -7,7 +7,6 @@
 
 #include "platform/byte_files.h"
 #include "report/print_target.h"
-#include "report/write_behind.h"
 
 namespace brambler {
 
@@ -26,8 +25,6 @@ class DiskTarget : public PrintTarget {
   int LineWidth() const override;
   void EndLine() override;
   void WriteChars(std::string_view text) override;
-  void StartWriteBehind() override;
-  void FinishWriteBehind() override;
 
   // Throws the host's code when the last records or the close are refused;
   // the file counts as closed either way.
@@ -42,8 +39,6 @@ class DiskTarget : public PrintTarget {
   void RequireOpen() const;
 
   std::unique_ptr<OutputFile> file_;
-  // Writes file_ while it lasts; ends before it.
-  std::unique_ptr<WriteBehind> behind_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t used_ = 0;
   std::uint8_t count_ = 0;  // characters since the line began; starts over after 256

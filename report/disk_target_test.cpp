@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -235,51 +234,6 @@ TEST(DiskTargetTest, CommaAndTabToTheRightNeverEndTheLine) {
   EXPECT_EQ(disk.target->CurrentColumn(), 255);
   disk.target->Close();
   EXPECT_EQ(disk.record->bytes.find('\r'), std::string::npos);
-}
-
-}  // namespace
-}  // namespace brambler
-
-namespace brambler {
-namespace {
-
-// Writing behind changes when a refusal is raised, never what it is nor what
-// the file holds.
-TEST(DiskTargetTest, WritingBehindKeepsTheBytesAndTheRefusal) {
-  const std::size_t kBuffer = DiskTarget::kBufferSize;
-  const std::string text = Pattern(5 * kBuffer + 300);
-  const struct {
-    const char* name;
-    std::size_t capacity;  // 0: the disk takes everything
-  } cases[] = {{"room for all", 0}, {"full in the first buffer", 1000},
-               {"full in the fourth buffer", 3 * kBuffer + 17}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Disk disk;
-    if (c.capacity != 0) disk.fake->FailAfter(c.capacity, 61);
-    std::optional<std::pair<int, int>> refused;
-    try {
-      disk.target->StartWriteBehind();
-      for (std::size_t at = 0; at < text.size(); at += 1000) {
-        disk.target->WriteChars(std::string_view(text).substr(at, 1000));
-      }
-      disk.target->FinishWriteBehind();
-      disk.target->Close();
-    } catch (const RunError& error) {
-      refused = {error.Code(), error.Location()};
-    }
-    if (c.capacity == 0) {
-      EXPECT_FALSE(refused.has_value());
-      EXPECT_EQ(disk.record->bytes, Closed(text));
-    } else {
-      ASSERT_TRUE(refused.has_value());
-      EXPECT_EQ(*refused, (std::pair<int, int>{61, 4200}));
-      EXPECT_EQ(disk.record->bytes, text.substr(0, c.capacity));
-      EXPECT_FALSE(disk.target->IsOpen());
-    }
-    EXPECT_TRUE(disk.record->closed);
-    EXPECT_EQ(disk.record->writes_after_close, 0);
-  }
 }
 
 }  // namespace

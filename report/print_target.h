@@ -22,11 +22,6 @@ class PrintTarget {
   virtual void WriteChars(std::string_view text) {
     for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
   }
-  // Until FinishWriteBehind the run shows nothing else, so a target may
-  // finish its writes later: a refused write is raised at the latest there,
-  // with the place it would have had.
-  virtual void StartWriteBehind() {}
-  virtual void FinishWriteBehind() {}
 };
 
 }  // namespace brambler

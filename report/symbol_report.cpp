@@ -33,7 +33,8 @@ char* PutRefLine(char* picture, std::int16_t ref_line) {
   std::uint16_t low;
   std::memcpy(&high, &kDigitPairs[2 * hundreds], 2);
   std::memcpy(&low, &kDigitPairs[2 * (rest - hundreds * 100)], 2);
-  std::uint64_t digits = ('0' + ten_thousands) | std::uint64_t{high} << 8 | std::uint64_t{low} << 24;
+  std::uint64_t digits =
+      ('0' + ten_thousands) | std::uint64_t{high} << 8 | std::uint64_t{low} << 24;
   const unsigned shown = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
   // The leading zeros are the lowest bytes: they become blanks.
   const std::uint64_t leading = (std::uint64_t{1} << (8 * (5 - shown))) - 1;
@@ -100,8 +101,6 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
                        PageLayout& page) {
   page.SetPageNumber(0);
   page.SetPageLineCount(kLineCountAtStart);
-  // Nothing but the report is shown until it ends.
-  page.Output().StartWriteBehind();
   const SymbolTables::Listing listing = store.ListSymbols();
   for (const SymbolTables::Symbol& symbol : listing.symbols) {
     StartReportPageIfFull(page);
@@ -109,7 +108,6 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
     PrintReferences(symbol.ref_lines, page);
   }
   PrintTotals(store, line_total, byte_total, page.Output());
-  page.Output().FinishWriteBehind();
 }
 
 }  // namespace brambler

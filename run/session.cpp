@@ -1,7 +1,6 @@
 #include "run/session.h"
 
 #include <new>
-#include <optional>
 
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
@@ -10,8 +9,8 @@
 #include "run/break_request.h"
 #include "run/console_number.h"
 #include "run/error_messages.h"
-#include "run/scan_ahead.h"
 #include "source/line_scanner.h"
+#include "source/source_reader.h"
 #include "store/symbol_store.h"
 
 namespace brambler {
@@ -130,19 +129,22 @@ void Session::ProcessFile(const std::string& name) {
   PageLayout layout(output, ReportChoice);
   layout.BuildPageHeading(name, clock_.Now());
   ConsoleEcho echo(console_);
-  const bool echoes = EchoesLineNumbers(OutputName, ReportChoice);
   SymbolStore store;
+  LineScanner scanner(keywords_, store,
+                      EchoesLineNumbers(OutputName, ReportChoice) ? &echo : nullptr);
+  scanner.ResetFile();
   store.ResetStore();
   if (ReportChoice > 1) layout.StartPage();
-  ScanAhead lines(keywords_, channels_.Reader(kSourceChannel), ReportChoice != 2, echoes);
-  while (const std::optional<ScannedLine> line = lines.NextLine()) {
+  SourceReader& reader = channels_.Reader(kSourceChannel);
+  while (!reader.EndOfInput()) {
     // A stop signal ends the run between lines, like a break.
     if (stops_.Caught() != 0) throw BreakRequest{};
-    if (ReportChoice > 1) layout.ListSourceLine(line->text);
-    if (ReportChoice != 2) lines.Replay(*line, store, echoes ? &echo : nullptr);
+    const std::string_view line = reader.ReadSourceLine();
+    if (ReportChoice > 1) layout.ListSourceLine(line);
+    if (ReportChoice != 2) scanner.ScanLine(line);
   }
   if (ReportChoice != 2) {
-    PrintSymbolReport(store, lines.LineTotal(), lines.ByteTotal(), layout);
+    PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout);
   }
 }
 

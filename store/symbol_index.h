@@ -33,8 +33,6 @@ class SymbolIndex {
 
   SymbolIndex();
   void Clear();
-  // Asks for the key's first slot ahead of its Find.
-  void Prefetch(std::uint64_t hash) const { __builtin_prefetch(slots_.data() + (hash >> shift_)); }
   // The slot of a filed key, or nullptr; texts holds the keys of the symbols
   // filed. The store may change the slot's last_ref_line; the slot stays
   // valid until the next Insert.

@@ -1,8 +1,6 @@
 #include "store/symbol_store.h"
 
 #include <algorithm>
-#include <future>
-#include <system_error>
 
 namespace brambler {
 
@@ -19,26 +17,13 @@ void SymbolStore::ResetStore() {
 void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
                              float current_line_number) {
   if (token.empty()) return;
-  FileToken(token, name_suffix, rounding_.RefLineOf(current_line_number));
-}
-
-void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
-                            std::int16_t ref_line) {
-  FilePrepared(Prepare(token, name_suffix, key_buffer_), ref_line);
-}
-
-SymbolStore::PreparedToken SymbolStore::Prepare(std::string_view token,
-                                                std::string_view name_suffix,
-                                                std::string& buffer) {
-  return {SymbolIndex::Hashed(KeyOf(token, name_suffix, buffer)), IsName(token)};
-}
-
-void SymbolStore::FilePrepared(const PreparedToken& token, std::int16_t ref_line) {
-  const SymbolIndex::Key& key = token.key;
-  SymbolIndex& index = token.name ? known_names_ : known_numbers_;
+  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
+  const bool name = IsName(token);
+  const SymbolIndex::Key key = SymbolIndex::Hashed(KeyOf(token, name_suffix, key_buffer_));
+  SymbolIndex& index = name ? known_names_ : known_numbers_;
   SymbolIndex::Slot* known = index.Find(key, texts_);
   if (known == nullptr) {
-    FileNewSymbol(token.name, key, index, ref_line);
+    FileNewSymbol(name, key, index, ref_line);
     return;
   }
   // Only the last record is compared, so a line number that returns later is
@@ -59,9 +44,7 @@ void SymbolStore::FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIn
   records_.Append(symbol, ref_line);
 }
 
-std::int64_t SymbolStore::SymbolCount() const {
-  return static_cast<std::int64_t>(texts_.Count());
-}
+std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(texts_.Count()); }
 
 std::int64_t SymbolStore::ReferenceCount() const {
   return static_cast<std::int64_t>(records_.Count());
@@ -95,25 +78,16 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
 }
 
 SymbolTables::Listing SymbolStore::ListSymbols() const {
-  // The records are gathered on a second thread while the symbols are sorted.
-  std::future<RefRecords::BySymbol> gathering;
-  try {
-    gathering = std::async(std::launch::async,
-                           [this] { return records_.GatherBySymbol(texts_.Count()); });
-  } catch (const std::system_error&) {
-    gathering = std::async(std::launch::deferred,
-                           [this] { return records_.GatherBySymbol(texts_.Count()); });
-  }
   const std::vector<std::uint32_t> order = StoreOrder();
-  RefRecords::BySymbol by_symbol = gathering.get();
+  RefRecords::BySymbol by_symbol = records_.GatherBySymbol(texts_.Count());
   Listing listing;
   listing.lines = std::move(by_symbol.lines);
   listing.symbols.reserve(order.size());
   for (std::uint32_t symbol : order) {
     const std::size_t start = by_symbol.starts[symbol];
     listing.symbols.push_back(
-        {texts_.Text(symbol), RefLines(listing.lines.data() + start,
-                                       by_symbol.starts[symbol + 1] - start)});
+        {texts_.Text(symbol),
+         RefLines(listing.lines.data() + start, by_symbol.starts[symbol + 1] - start)});
   }
   return listing;
 }

@@ -24,26 +24,6 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void ResetStore();
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
-  // A token whose line is already converted; never empty.
-  void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
-
-  // A token's key worked out ahead of its filing, as another thread may. The
-  // key's text must hold while it is filed; a short one may be a copy of its
-  // head.
-  struct PreparedToken {
-    SymbolIndex::Key key;
-    bool name;
-  };
-  // The key's text is a view of the token or of buffer.
-  static PreparedToken Prepare(std::string_view token, std::string_view name_suffix,
-                               std::string& buffer);
-  void FilePrepared(const PreparedToken& token, std::int16_t ref_line);
-  // Asks for the index slot of a token to be filed soon, so that filing it
-  // does not wait on memory.
-  void Prefetch(std::uint64_t hash, bool name) const {
-    (name ? known_names_ : known_numbers_).Prefetch(hash);
-  }
-
   Listing ListSymbols() const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;
