@@ -145,11 +145,14 @@ std::size_t SourceReader::TakePlainLine() {
   length = std::min(length, limit);
   if (length == kLineLimit) {
     next_ += kLineLimit;
+    last_line_end_ = LineEnd::kNone;
   } else if (length == limit || block_[start + length] != kCarriageReturn ||
              start + length + 1 == held_) {
     return kNotPlain;
   } else {
-    next_ += length + 1 + (block_[start + length + 1] == kLineFeed);
+    const bool line_feed = block_[start + length + 1] == kLineFeed;
+    next_ += length + 1 + line_feed;
+    last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
   }
   return length;
 }
@@ -163,6 +166,7 @@ std::string_view SourceReader::ReadSourceLine() {
     }
   }
   line_length_ = 0;
+  last_line_end_ = LineEnd::kNone;
   int byte = TakeByte();
   if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, kInputPastEndLocation);
   for (; byte != kEndOfData; byte = TakeByte()) {
@@ -170,6 +174,8 @@ std::string_view SourceReader::ReadSourceLine() {
     if (byte == kCarriageReturn) {
       const int after = TakeByte();
       if (after != kEndOfData && after != kLineFeed) StepBack();
+      last_line_end_ =
+          after == kLineFeed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
       break;
     }
     if (Store(byte)) break;

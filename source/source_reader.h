@@ -19,6 +19,10 @@ class SourceReader {
   bool EndOfInput();
   // The next line, valid until the next call of either.
   std::string_view ReadSourceLine();
+  // How the last line read ended, which tells where the next begins in the
+  // text: kNone after a full line of 255 or at the end of the data.
+  enum class LineEnd : std::uint8_t { kNone, kCarriageReturn, kCarriageReturnLineFeed };
+  LineEnd LastLineEnd() const { return last_line_end_; }
 
  private:
   static constexpr std::size_t kLineLimit = 255;
@@ -44,6 +48,7 @@ class SourceReader {
   bool data_ended_ = false;
   std::array<char, kLineLimit> line_{};
   std::size_t line_length_ = 0;
+  LineEnd last_line_end_ = LineEnd::kNone;
 };
 
 }  // namespace brambler

@@ -84,6 +84,28 @@ TEST(SourceReaderTest, PiecesEndingAnywhereGiveTheSameLines) {
   }
 }
 
+// How each line ended, whether it stood plain in the block or was taken byte
+// by byte: the next line's place in the text follows from it.
+TEST(SourceReaderTest, TellsHowEachLineEnded) {
+  using End = SourceReader::LineEnd;
+  const std::string x300(300, 'X');
+  const std::string bytes = "10 A\r\n20 B\r30\n\r\r\n" + x300 + "\r" + kZero + "9";
+  const std::vector<End> ends = {End::kCarriageReturnLineFeed, End::kCarriageReturn,
+                                 End::kCarriageReturnLineFeed, End::kNone,
+                                 End::kCarriageReturn, End::kNone};
+  for (std::size_t piece = 1; piece <= bytes.size(); piece += 7) {
+    FakeInputFile file(bytes);
+    file.LimitPieces(piece);
+    SourceReader reader(file);
+    std::vector<End> seen;
+    while (!reader.EndOfInput()) {
+      reader.ReadSourceLine();
+      seen.push_back(reader.LastLineEnd());
+    }
+    EXPECT_THAT(seen, ElementsAreArray(ends)) << "pieces of " << piece;
+  }
+}
+
 TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += "10 A\n";
