@@ -3,15 +3,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/printer_port.h"
 
 namespace brambler {
 
-// A printer port for tests: keeps every byte it accepts and can be told to
-// report a status error from some byte on.
+// A printer port for tests: keeps every byte it accepts and the titles of
+// the jobs opened on it, and can be told to report a status error from some
+// byte on, or at the opening.
 class FakePrinterPort : public PrinterPort {
  public:
+  int Open(std::string_view title) override {
+    if (open_code_ != 0) return open_code_;
+    titles_.emplace_back(title);
+    return 0;
+  }
+
+  int Close() override {
+    ++closes_;
+    return 0;
+  }
+
   int Send(std::uint8_t byte) override {
     ++handed_;
     if (fail_code_ != 0 && handed_ > fail_from_) return fail_code_;
@@ -26,11 +40,18 @@ class FakePrinterPort : public PrinterPort {
     fail_code_ = code;
   }
 
+  void FailOpen(int code) { open_code_ = code; }
+
   const std::string& Sent() const { return sent_; }
+  const std::vector<std::string>& Titles() const { return titles_; }
+  int Closes() const { return closes_; }
   std::size_t Handed() const { return handed_; }
 
  private:
   std::string sent_;
+  std::vector<std::string> titles_;
+  int closes_ = 0;
+  int open_code_ = 0;
   std::size_t handed_ = 0;
   std::size_t fail_from_ = 0;
   int fail_code_ = 0;

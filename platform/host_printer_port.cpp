@@ -26,9 +26,13 @@ HostPrinterPort::~HostPrinterPort() {
   ::close(fd_);
 }
 
+int HostPrinterPort::Open(std::string_view) { return fd_ < 0 ? OpenPath() : kPrinterReady; }
+
+int HostPrinterPort::Close() { return fd_ < 0 ? kPrinterReady : FlushLine(); }
+
 int HostPrinterPort::Send(std::uint8_t byte) {
   if (fd_ < 0) {
-    int status = Open();
+    int status = OpenPath();
     if (status != kPrinterReady) return status;
   }
   if (kind_ == Kind::kDevice) return SendToDevice(byte);
@@ -37,7 +41,7 @@ int HostPrinterPort::Send(std::uint8_t byte) {
   return kPrinterReady;
 }
 
-int HostPrinterPort::Open() {
+int HostPrinterPort::OpenPath() {
   struct stat found {};
   bool exists = ::stat(path_.c_str(), &found) == 0;
   // Never wait in open(): a pipe without a reader, or a device that waits

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,8 +11,8 @@
 namespace brambler {
 
 // A printer port realised by a host path: a parallel-port or USB printer
-// device, a named pipe to a spooler, or a plain file. The path is opened at
-// the first byte, so a printer that is not ready shows only then. A device
+// device, a named pipe to a spooler, or a plain file. The path is opened with
+// the first channel, so a printer that is not ready shows then. A device
 // is written byte by byte and its status lines read after each; a pipe or a
 // file is written a line at a time.
 class HostPrinterPort : public PrinterPort {
@@ -25,12 +26,14 @@ class HostPrinterPort : public PrinterPort {
   HostPrinterPort(const HostPrinterPort&) = delete;
   HostPrinterPort& operator=(const HostPrinterPort&) = delete;
 
+  int Open(std::string_view title) override;
   int Send(std::uint8_t byte) override;
+  int Close() override;
 
  private:
   enum class Kind { kFile, kPipe, kDevice };
 
-  int Open();
+  int OpenPath();
   int SendToDevice(std::uint8_t byte);
   int FlushLine();
   int WaitForPipe();

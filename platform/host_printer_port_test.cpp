@@ -54,8 +54,11 @@ TEST_F(HostPrinterPortTest, APlainFileReceivesTheBytesAppendedLineByLine) {
     EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n");
     EXPECT_EQ(SendAll(port, "\fC"), 0);
     EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n\f");
+    EXPECT_EQ(port.Close(), 0);
+    EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n\fC");
+    EXPECT_EQ(SendAll(port, "D"), 0);
   }
-  EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n\fC");
+  EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n\fCD");
 }
 
 TEST_F(HostPrinterPortTest, AMissingFileIsCreatedAtTheFirstByte) {
@@ -66,8 +69,9 @@ TEST_F(HostPrinterPortTest, AMissingFileIsCreatedAtTheFirstByte) {
   EXPECT_EQ(Contents(path), "X\r\n");
 }
 
-TEST_F(HostPrinterPortTest, APathThatCannotBeOpenedIsADeviceFault) {
+TEST_F(HostPrinterPortTest, APathThatCannotBeOpenedIsADeviceFaultAtTheOpening) {
   HostPrinterPort port(PathOf("no-such-dir/printer.txt"));
+  EXPECT_EQ(port.Open("BRAMBLER A.BAS"), 25);
   EXPECT_EQ(port.Send('A'), 25);
 }
 

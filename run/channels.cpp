@@ -29,6 +29,8 @@ constexpr int kOutputNotOpen = 1120;
 constexpr int kOutputOpenForInput = 1121;
 constexpr int kReaderNotOpen = 1122;
 constexpr int kReaderOpenForOutput = 1123;
+constexpr int kOpenPrinterPort = 1124;
+constexpr int kClosePrinterPort = 1125;
 
 constexpr std::size_t kSerialOptionsLimit = 64;
 
@@ -54,16 +56,19 @@ void RefuseAbsentDevice(const ChannelName& name) {
 ChannelTable::ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console)
     : files_(files), printers_(printers), console_(console) {}
 
-void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode) {
+void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode,
+                               std::string_view job_title) {
   if (channel < 1 || channel > kHighestChannel) Raise(errors::kBadFileNumber, kChannelOutOfRange);
   const ChannelName name = ReadChannelName(text);
   if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, kOpenBadName);
   if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, kOpenAlreadyOpen);
-  Channel opened = mode == ChannelMode::kOutput ? OpenForOutput(name) : OpenForInput(name);
+  Channel opened =
+      mode == ChannelMode::kOutput ? OpenForOutput(name, job_title) : OpenForInput(name);
   open_.emplace(channel, std::move(opened));
 }
 
-ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name) {
+ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
+                                                  std::string_view job_title) {
   Channel opened;
   opened.mode = ChannelMode::kOutput;
   if (name.kind == ChannelName::Kind::kDisk) {
@@ -82,13 +87,13 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name) {
       opened.target = &console_;
       break;
     case DeviceName::kLpt1:
-      opened.target = &Printer(1);
+      OpenPrinter(1, job_title, opened);
       break;
     case DeviceName::kLpt2:
-      opened.target = &Printer(2);
+      OpenPrinter(2, job_title, opened);
       break;
     default:
-      opened.target = &Printer(3);
+      OpenPrinter(3, job_title, opened);
       break;
   }
   return opened;
@@ -106,14 +111,15 @@ ChannelTable::Channel ChannelTable::OpenForInput(const ChannelName& name) {
   return opened;
 }
 
-PrintTarget& ChannelTable::Printer(int port) {
+// The port's position outlives the channel; its job does not.
+void ChannelTable::OpenPrinter(int port, std::string_view job_title, Channel& opened) {
+  PrinterPort* found = printers_.Port(port);
+  if (found == nullptr) Raise(errors::kDeviceUnavailable, kOpenAbsentPrinterPort);
+  Raise(found->Open(job_title), kOpenPrinterPort);
   std::unique_ptr<PrinterTarget>& target = printer_targets_[port - 1];
-  if (!target) {
-    PrinterPort* found = printers_.Port(port);
-    if (found == nullptr) Raise(errors::kDeviceUnavailable, kOpenAbsentPrinterPort);
-    target = std::make_unique<PrinterTarget>(*found);
-  }
-  return *target;
+  if (!target) target = std::make_unique<PrinterTarget>(*found);
+  opened.target = target.get();
+  opened.printer = found;
 }
 
 void ChannelTable::CloseChannel(int channel) {
@@ -122,6 +128,7 @@ void ChannelTable::CloseChannel(int channel) {
   Channel closing = std::move(found->second);
   open_.erase(found);
   if (closing.disk) closing.disk->Close();
+  if (closing.printer) Raise(closing.printer->Close(), kClosePrinterPort);
 }
 
 // Every channel is closed even when one of them fails; the first failure is

@@ -29,9 +29,11 @@ class ChannelTable {
   // port for as long as the table lives.
   ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console);
 
-  void OpenChannel(int channel, std::string_view name, ChannelMode mode);
-  // A disk file open for output receives its end-of-file mark; a channel that
-  // is not open is left alone.
+  // A printer opened for output starts a job named job_title.
+  void OpenChannel(int channel, std::string_view name, ChannelMode mode,
+                   std::string_view job_title = {});
+  // A disk file open for output receives its end-of-file mark and a printer
+  // ends its job; a channel that is not open is left alone.
   void CloseChannel(int channel);
   void CloseAll();
   void RenameFile(std::string_view old_name, std::string_view new_name);
@@ -46,14 +48,15 @@ class ChannelTable {
   struct Channel {
     ChannelMode mode = ChannelMode::kOutput;
     PrintTarget* target = nullptr;
+    PrinterPort* printer = nullptr;
     std::unique_ptr<DiskTarget> disk;
     std::unique_ptr<InputFile> file;
     std::unique_ptr<SourceReader> reader;
   };
 
-  Channel OpenForOutput(const ChannelName& name);
+  Channel OpenForOutput(const ChannelName& name, std::string_view job_title);
   Channel OpenForInput(const ChannelName& name);
-  PrintTarget& Printer(int port);
+  void OpenPrinter(int port, std::string_view job_title, Channel& opened);
   Channel& Find(int channel, int location);
 
   FileSystem& files_;

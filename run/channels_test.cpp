@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fake_file_system.h"
 #include "platform/fake_printer_port.h"
@@ -144,6 +145,28 @@ TEST_F(ChannelTableTest, DevicesGiveTheirTargets) {
   ASSERT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 0);
   EXPECT_EQ(&channels_.Output(kOutput), &printer);
   EXPECT_EQ(channels_.Output(kOutput).CurrentColumn(), 3);
+}
+
+// Each channel on a printer is one job: started at the opening with its
+// title, ended at the closing, also by CloseAll; a port that refuses the job
+// fails the opening and leaves the channel closed.
+TEST_F(ChannelTableTest, APrinterChannelIsOneJobOfThePort) {
+  ASSERT_EQ(CodeOf([&] {
+              channels_.OpenChannel(kOutput, "LPT1:", ChannelMode::kOutput, "BRAMBLER A.BAS");
+            }),
+            0);
+  EXPECT_EQ(ports_.first.Titles(), std::vector<std::string>{"BRAMBLER A.BAS"});
+  EXPECT_EQ(ports_.first.Closes(), 0);
+  channels_.CloseAll();
+  EXPECT_EQ(ports_.first.Closes(), 1);
+  channels_.CloseAll();
+  EXPECT_EQ(ports_.first.Closes(), 1);
+
+  ports_.second.FailOpen(24);
+  EXPECT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 24);
+  EXPECT_FALSE(channels_.IsOpen(kOutput));
+  channels_.CloseAll();
+  EXPECT_EQ(ports_.second.Closes(), 0);
 }
 
 TEST_F(ChannelTableTest, ADiskDestinationReplacesTheFileOfThatName) {

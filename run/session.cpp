@@ -105,7 +105,8 @@ void Session::AskDestination() {
     if (channels_.IsSameFile(OutputName, input))
       throw RunError(errors::kFileAlreadyOpen, kDestinationIsAnInput);
   }
-  channels_.OpenChannel(kOutputChannel, OutputName, ChannelMode::kOutput);
+  channels_.OpenChannel(kOutputChannel, OutputName, ChannelMode::kOutput,
+                        "BRAMBLER " + InputFileList.front());
 }
 
 void Session::AskReportChoice() {
