@@ -2,16 +2,37 @@
 # CMakeLists.txt, after the brambler target exists.
 include(GNUInstallDirs)
 
+set(BRAMBLER_PACKAGE_MAINTAINER "BRAMBLER maintainers <brambler@example.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+# The manual page and the changelog are installed compressed, as Debian's
+# policy asks; gzip -n keeps the name and time out, so builds are alike.
+find_program(BRAMBLER_GZIP gzip REQUIRED)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
+               ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
+set(compressed)
+foreach(pair "${PROJECT_SOURCE_DIR}/brambler.1=brambler.1.gz"
+             "${PROJECT_BINARY_DIR}/package/changelog=changelog.gz")
+  string(REPLACE "=" ";" pair ${pair})
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/package/${to}
+    COMMAND ${BRAMBLER_GZIP} -9 -n -c ${from} > ${PROJECT_BINARY_DIR}/package/${to}
+    DEPENDS ${from}
+    VERBATIM)
+  list(APPEND compressed ${PROJECT_BINARY_DIR}/package/${to})
+endforeach()
+add_custom_target(brambler_docs ALL DEPENDS ${compressed})
+
 install(TARGETS brambler RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/brambler.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/package/brambler.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_BINARY_DIR}/package/changelog.gz ${PROJECT_SOURCE_DIR}/cmake/debian/copyright
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The examples keep their CR LF line ends and end-of-file marks; the git
 # attributes that protect them mean nothing to a user.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         PATTERN ".gitattributes" EXCLUDE)
-
-set(BRAMBLER_PACKAGE_MAINTAINER "BRAMBLER maintainers <brambler@example.org>"
-    CACHE STRING "Maintainer named in the Debian package")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brambler)

@@ -3,7 +3,8 @@
 #   fuzz/run.sh [seconds-per-target]      (default 60)
 # Environment: BUILD (build folder, default build-fuzz-targets beside fuzz/),
 # WORK (corpora and findings, default $BUILD/work), CORPUS (the example
-# programs that seed the pipeline, default ../shared/corpus), JOBS.
+# programs that seed the pipeline, default ../shared/corpus), JOBS,
+# BRAMBLER_WERROR (ON: compiler warnings fail the build).
 # Exits non-zero when a target finds a crash, a leak, a sanitizer report, a
 # broken invariant, a time-out or runs out of memory.
 set -euo pipefail
@@ -17,7 +18,8 @@ corpus=${CORPUS:-$repo/../shared/corpus}
 jobs=${JOBS:-4}
 targets=(fuzz_pipeline fuzz_names fuzz_console_number fuzz_keyboard_line)
 
-CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBRAMBLER_WERROR="${BRAMBLER_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # The pipeline's seeds: every example program once per report choice, behind

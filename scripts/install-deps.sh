@@ -9,7 +9,7 @@ set -euo pipefail
 
 build=(cmake g++ pkg-config)
 test=("${build[@]}" libgtest-dev libgmock-dev procps)
-ci=("${test[@]}" clang libclang-rt-14-dev dpkg-dev)
+ci=("${test[@]}" clang libclang-rt-14-dev dpkg-dev lintian)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;

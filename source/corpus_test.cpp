@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/fake_input_file.h"
 #include "source/keyword_table.h"
@@ -43,11 +44,20 @@ bool PlainTotals(const std::string& bytes, Totals& totals) {
   return true;
 }
 
+// Off CI a checkout without the shared folder skips; on CI it fails.
+bool OnCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
+}
+
 TEST(CorpusTest, EveryFileScansWithTheReaderTotals) {
   const char* shared = std::getenv("BRAMBLER_SHARED");
-  if (shared == nullptr) GTEST_SKIP() << "BRAMBLER_SHARED not set";
-  const std::filesystem::path corpus = std::filesystem::path(shared) / "corpus";
-  if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus folder";
+  const std::filesystem::path corpus =
+      std::filesystem::path(shared == nullptr ? "" : shared) / "corpus";
+  if (shared == nullptr || !std::filesystem::is_directory(corpus)) {
+    if (OnCi()) FAIL() << "no corpus folder at " << corpus << " (BRAMBLER_SHARED)";
+    GTEST_SKIP() << "no corpus folder at " << corpus << " (BRAMBLER_SHARED)";
+  }
 
   const KeywordTable keywords;
   CountingSink sink;
