@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "bench/program_writer.h"
-#include "platform/fake_input_file.h"
-#include "platform/fake_output_file.h"
 #include "report/disk_target.h"
 #include "report/page_layout.h"
 #include "report/symbol_report.h"
@@ -20,6 +18,8 @@
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
 #include "store/symbol_store.h"
+#include "testing/fake_input_file.h"
+#include "testing/fake_output_file.h"
 
 namespace brambler {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fuzz/require.h"
-#include "platform/fake_key_source.h"
-#include "platform/fake_screen_view.h"
 #include "platform/text_screen.h"
 #include "run/console_number.h"
 #include "run/keyboard_line.h"
+#include "testing/fake_key_source.h"
+#include "testing/fake_screen_view.h"
 
 namespace {
 

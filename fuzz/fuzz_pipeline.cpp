@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "fuzz/checked_sink.h"
-#include "fuzz/recording_target.h"
 #include "fuzz/require.h"
-#include "platform/fake_input_file.h"
-#include "platform/fake_output_file.h"
 #include "platform/run_error.h"
 #include "report/disk_target.h"
 #include "report/page_layout.h"
@@ -24,6 +21,9 @@
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
 #include "store/symbol_store.h"
+#include "testing/fake_input_file.h"
+#include "testing/fake_output_file.h"
+#include "testing/recording_target.h"
 
 namespace brambler::fuzz {
 namespace {
@@ -114,7 +114,7 @@ void Process(const std::string& bytes, float choice, std::size_t piece, Recordin
   }
   PrintText(output, "\f", Separator::Semicolon);
   PrintText(output, "\f", Separator::Semicolon);
-  if (choice != 2) CheckTotals(output.Printed(), store, lines, line_bytes);
+  if (choice != 2) CheckTotals(output.bytes, store, lines, line_bytes);
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(code == 0 || code == errors::kOverflow || (fills_up && code == errors::kDiskFull),
           "an error other than overflow or a full disk");
 
-  const std::string& printed = output.Printed();
+  const std::string& printed = output.bytes;
   const std::size_t full = (printed.size() / 128 + 1) * 128;
   std::string expected = printed + '\x1a';
   expected.resize(full, '\0');

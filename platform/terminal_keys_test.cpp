@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/piped_keys.h"
-#include "platform/test_pty.h"
+#include "testing/test_pty.h"
 
 namespace brambler {
 namespace {

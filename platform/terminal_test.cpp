@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/terminal_view.h"
-#include "platform/test_pty.h"
 #include "platform/text_screen.h"
+#include "testing/test_pty.h"
 
 namespace brambler {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal.h"
-#include "platform/test_pty.h"
 #include "platform/text_screen.h"
+#include "testing/test_pty.h"
 
 namespace brambler {
 namespace {

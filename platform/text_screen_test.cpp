@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/fake_screen_view.h"
+#include "testing/fake_screen_view.h"
 
 namespace brambler {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_screen_view.h"
+#include "testing/fake_screen_view.h"
 
 namespace brambler {
 namespace {

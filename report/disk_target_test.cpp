@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_output_file.h"
 #include "platform/run_error.h"
 #include "report/print_layer.h"
+#include "testing/fake_output_file.h"
 
 namespace brambler {
 namespace {

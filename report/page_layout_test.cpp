@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/recording_target.h"
+#include "testing/recording_target.h"
 
 namespace brambler {
 namespace {

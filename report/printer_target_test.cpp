@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/fake_printer_port.h"
 #include "platform/run_error.h"
 #include "report/print_layer.h"
+#include "testing/fake_printer_port.h"
 
 namespace brambler {
 namespace {

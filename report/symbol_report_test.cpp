@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "report/recording_target.h"
+#include "testing/recording_target.h"
 
 namespace brambler {
 namespace {

@@ -5,24 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_file_system.h"
-#include "platform/fake_printer_port.h"
 #include "platform/run_error.h"
+#include "testing/fake_file_system.h"
+#include "testing/fake_printer_port.h"
+#include "testing/recording_target.h"
 
 namespace brambler {
 namespace {
 
 constexpr int kSource = 1;
 constexpr int kOutput = 3;
-
-class RecordingTarget : public PrintTarget {
- public:
-  void WriteChar(std::uint8_t byte) override { bytes += static_cast<char>(byte); }
-  int CurrentColumn() const override { return 1; }
-  int LineWidth() const override { return 80; }
-  void EndLine() override { bytes += '\n'; }
-  std::string bytes;
-};
 
 // A machine with printer ports 1 and 2 only.
 class TwoPorts : public PrinterPorts {

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/fake_key_source.h"
-#include "platform/fake_screen_view.h"
 #include "run/break_request.h"
+#include "testing/fake_key_source.h"
+#include "testing/fake_screen_view.h"
 
 namespace brambler {
 namespace {

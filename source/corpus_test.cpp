@@ -7,19 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/fake_input_file.h"
 #include "source/keyword_table.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
+#include "testing/counting_sink.h"
+#include "testing/fake_input_file.h"
 
 namespace brambler {
 namespace {
-
-class CountingSink : public TokenSink {
- public:
-  void FlushToken(std::string_view, std::string_view, float) override { ++tokens; }
-  long tokens = 0;
-};
 
 struct Totals {
   float lines = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/run_error.h"
 #include "source/keyword_table.h"
+#include "testing/counting_sink.h"
 
 namespace brambler {
 namespace {
@@ -150,12 +151,6 @@ TEST_F(LineScannerTest, CountsLinesAndBytesPerFile) {
   EXPECT_EQ(scanner_.LineTotal(), 0);
   EXPECT_EQ(scanner_.ByteTotal(), 0);
 }
-
-class CountingSink : public TokenSink {
- public:
-  void FlushToken(std::string_view, std::string_view, float) override { ++tokens; }
-  long tokens = 0;
-};
 
 // Past 16,777,216 a single-precision sum loses bytes at every line; the
 // totals are counted exactly and only then shown as reals.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_input_file.h"
 #include "platform/run_error.h"
+#include "testing/fake_input_file.h"
 
 namespace brambler {
 namespace {

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_clock.h"
-#include "platform/fake_file_system.h"
-#include "platform/fake_screen_view.h"
 #include "platform/key_source.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
@@ -23,6 +20,9 @@
 #include "run/channels.h"
 #include "run/keyboard_line.h"
 #include "run/session.h"
+#include "testing/fake_clock.h"
+#include "testing/fake_file_system.h"
+#include "testing/fake_screen_view.h"
 #include "tests/live_run.h"
 #include "tests/tool_run.h"
 
