@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/require.h"
+#include "platform/control_bytes.h"
 #include "platform/key_source.h"
 #include "platform/screen_view.h"
 #include "platform/text_screen.h"
@@ -17,8 +18,6 @@
 
 namespace brambler::fuzz {
 namespace {
-
-constexpr std::uint8_t kBlank = ' ';
 
 // Only rows 1 to 24 and the screen's columns may ever be reached.
 class BoundedView : public ScreenView {

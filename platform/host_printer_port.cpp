@@ -9,16 +9,10 @@
 
 #include <cerrno>
 
+#include "platform/control_bytes.h"
 #include "platform/printer_status.h"
 
 namespace brambler {
-
-namespace {
-
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kFormFeed = 12;
-
-}  // namespace
 
 HostPrinterPort::~HostPrinterPort() {
   if (fd_ < 0) return;

@@ -4,12 +4,13 @@
 
 #include <cerrno>
 
+#include "platform/control_bytes.h"
+
 namespace brambler {
 
 namespace {
 
 constexpr int kBreak = 3;
-constexpr int kLineFeed = 10;
 constexpr int kEnter = 13;
 
 }  // namespace

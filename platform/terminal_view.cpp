@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/control_bytes.h"
 #include "platform/cp437.h"
 #include "platform/text_screen.h"
 
@@ -10,7 +11,6 @@ namespace brambler {
 
 namespace {
 
-constexpr std::uint8_t kBlank = 32;
 constexpr int kTextRows = TextScreen::kTextRows;
 
 }  // namespace

@@ -4,17 +4,20 @@
 #include <array>
 #include <cstring>
 
+#include "platform/control_bytes.h"
+
 namespace brambler {
 
 namespace {
 
-constexpr std::uint8_t kBlank = 32;
 constexpr int kTabSpacing = 8;
 
 // The bytes of the byte table that are not shown as glyphs.
 constexpr std::array<bool, 256> kActs = [] {
   std::array<bool, 256> acts{};
-  for (int byte : {7, 9, 10, 12, 13, 28, 29}) acts[byte] = true;
+  for (int byte : {kBell, kTab, kLineFeed, kFormFeed, kCarriageReturn, kCursorRight, kCursorLeft}) {
+    acts[byte] = true;
+  }
   return acts;
 }();
 
@@ -55,25 +58,25 @@ std::size_t TextScreen::Index(int row, int column) const {
 
 void TextScreen::WriteByte(std::uint8_t byte) {
   switch (byte) {
-    case 7:
+    case kBell:
       Beep();
       break;
-    case 9:
+    case kTab:
       do {
         Put(kBlank);
       } while ((column_ - 1) % kTabSpacing != 0);
       break;
-    case 10:
-    case 13:
+    case kLineFeed:
+    case kCarriageReturn:
       NextRow();
       break;
-    case 12:
+    case kFormFeed:
       Clear();
       break;
-    case 28:
+    case kCursorRight:
       CursorRight();
       break;
-    case 29:
+    case kCursorLeft:
       CursorLeft();
       break;
     default:

@@ -1,14 +1,8 @@
 #include "platform/transcript_view.h"
 
+#include "platform/control_bytes.h"
+
 namespace brambler {
-
-namespace {
-
-constexpr char kBell = 7;
-constexpr char kLineFeed = 10;
-constexpr char kFormFeed = 12;
-
-}  // namespace
 
 TranscriptView::~TranscriptView() { out_.Flush(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/control_bytes.h"
 #include "platform/run_error.h"
 
 namespace brambler {
@@ -13,8 +14,6 @@ constexpr int kDiskRefusedLastRecords = 4201;
 constexpr int kDiskRefusedClose = 4202;
 constexpr int kDiskPrintAfterClose = 4203;
 
-constexpr char kCarriageReturn = 13;
-constexpr char kEndOfFile = 26;
 constexpr unsigned char kFirstPrinting = 32;
 
 }  // namespace
@@ -47,8 +46,7 @@ void DiskTarget::WriteChars(std::string_view text) {
 
 void DiskTarget::Close() {
   if (!open_) return;
-  char mark = kEndOfFile;
-  Store(std::string_view(&mark, 1));
+  Store(AsText(kEndOfFileMark));
   std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
   std::memset(buffer_.get() + used_, 0, filler);
   used_ += filler;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/control_bytes.h"
+
 namespace brambler {
 namespace {
 
@@ -11,7 +13,6 @@ constexpr int kListingPageLimit = 60;
 constexpr int kPageColumn = 68;
 constexpr int kLinesAfterHeading = 3;
 constexpr std::string_view kPageEjectMark = "'PG";
-constexpr std::string_view kFormFeed = "\x0c";
 
 // Rounds to whole seconds; the hour is not carried, so a day ends at 24:00:00.
 ClockReading RoundedTime(ClockReading now) {
@@ -57,7 +58,7 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
 }
 
 void PageLayout::StartPage() {
-  if (page_number_ > 0 || report_choice_ > 1) PrintText(output_, kFormFeed, Separator::Semicolon);
+  if (page_number_ > 0 || report_choice_ > 1) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
   ++page_number_;
   PrintText(output_, page_heading_, Separator::Semicolon);
   PrintTab(output_, kPageColumn);

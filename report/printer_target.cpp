@@ -1,5 +1,6 @@
 #include "report/printer_target.h"
 
+#include "platform/control_bytes.h"
 #include "platform/run_error.h"
 
 namespace brambler {
@@ -8,8 +9,6 @@ namespace {
 constexpr int kPrinterRefusedByte = 4100;
 constexpr int kPrinterRefusedLineFeed = 4101;
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kFirstPrinting = 32;
 
 }  // namespace

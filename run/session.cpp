@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "platform/control_bytes.h"
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
 #include "report/print_layer.h"
@@ -22,7 +23,6 @@ constexpr int kOutOfMemory = 1020;
 constexpr std::size_t kListCapacity = 10;
 // Short enough to stand beside the name on a 40-column screen too.
 constexpr char kNotice[] = "cross reference and listing";
-constexpr char kFormFeed[] = "\f";
 
 // The running echo of scanned line numbers, in the console's print zones.
 class ConsoleEcho : public LineNumberEcho {
@@ -120,9 +120,9 @@ void Session::RunLoop() {
     channels_.CloseChannel(kSourceChannel);
     channels_.OpenChannel(kSourceChannel, name, ChannelMode::kInput);
     ProcessFile(name);
-    PrintText(output, kFormFeed, Separator::Semicolon);
+    PrintText(output, AsText(kFormFeed), Separator::Semicolon);
   }
-  PrintText(output, kFormFeed, Separator::Semicolon);
+  PrintText(output, AsText(kFormFeed), Separator::Semicolon);
 }
 
 void Session::ProcessFile(const std::string& name) {

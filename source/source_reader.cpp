@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/control_bytes.h"
 #include "platform/run_error.h"
 
 namespace brambler {
@@ -18,14 +19,11 @@ constexpr int kInputPastEndLocation = 2011;
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kRecordSize = 128;
-constexpr int kEndOfFileMark = 26;
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
 
 // The bytes that end a run of plain line characters.
 constexpr std::array<bool, 256> kEndsPlainRun = [] {
   std::array<bool, 256> ends{};
-  for (int byte : {0, kLineFeed, kCarriageReturn, kEndOfFileMark}) ends[byte] = true;
+  for (int byte : {char{0}, kLineFeed, kCarriageReturn, kEndOfFileMark}) ends[byte] = true;
   return ends;
 }();
 
@@ -55,7 +53,7 @@ std::size_t PlainBytes(const std::uint8_t* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
   std::uint64_t ends = 0;
-  for (std::uint64_t end : {0, kLineFeed, kCarriageReturn, kEndOfFileMark}) {
+  for (std::uint64_t end : {char{0}, kLineFeed, kCarriageReturn, kEndOfFileMark}) {
     const std::uint64_t same = word ^ (end * kOnes);
     ends |= (same - kOnes) & ~same & kHighBits;
   }
