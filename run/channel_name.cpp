@@ -88,6 +88,7 @@ ChannelName ReadFilePart(char drive, std::string_view part) {
 }  // namespace
 
 std::string ChannelName::HostName() const {
+  if (!path.empty()) return path;
   const std::string ext = WithoutFill(extension);
   return ext.empty() ? WithoutFill(name) : WithoutFill(name) + "." + ext;
 }
@@ -100,6 +101,19 @@ ChannelName ReadChannelName(std::string_view text) {
   const unsigned char letter = Upper(text[0]);
   if (letter < 'A' || letter > 'Y') return ChannelName();
   return ReadFilePart(static_cast<char>(letter), text.substr(2));
+}
+
+ChannelName ReadHostPathName(std::string_view text) {
+  if (text.size() == 5 && text.back() == ':') {
+    const ChannelName device = ReadDevice(text.substr(0, 4), 0);
+    if (device.kind == ChannelName::Kind::kDevice && device.device >= DeviceName::kLpt1) {
+      return device;
+    }
+  }
+  ChannelName parsed;
+  parsed.kind = ChannelName::Kind::kDisk;
+  parsed.path = text;
+  return parsed;
 }
 
 }  // namespace brambler

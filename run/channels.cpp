@@ -53,13 +53,18 @@ void RefuseAbsentDevice(const ChannelName& name) {
 
 }  // namespace
 
-ChannelTable::ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console)
-    : files_(files), printers_(printers), console_(console) {}
+ChannelTable::ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console,
+                           NameRules rules)
+    : files_(files), printers_(printers), console_(console), rules_(rules) {}
+
+ChannelName ChannelTable::ReadName(std::string_view text) const {
+  return rules_ == NameRules::kHostPaths ? ReadHostPathName(text) : ReadChannelName(text);
+}
 
 void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode,
                                std::string_view job_title) {
   if (channel < 1 || channel > kHighestChannel) Raise(errors::kBadFileNumber, kChannelOutOfRange);
-  const ChannelName name = ReadChannelName(text);
+  const ChannelName name = ReadName(text);
   if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, kOpenBadName);
   if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, kOpenAlreadyOpen);
   Channel opened =
@@ -148,10 +153,10 @@ void ChannelTable::CloseAll() {
 }
 
 void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_text) {
-  const ChannelName old_name = ReadChannelName(old_text);
+  const ChannelName old_name = ReadName(old_text);
   if (old_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameOldBad);
   Raise(files_.Find(old_name.drive, old_name.HostName(), nullptr), kRenameOldFind);
-  const ChannelName new_name = ReadChannelName(new_text);
+  const ChannelName new_name = ReadName(new_text);
   if (new_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameNewBad);
   const int found = files_.Find(new_name.drive, new_name.HostName(), nullptr);
   if (found == 0) Raise(errors::kFileAlreadyExists, kRenameNewExists);
@@ -160,10 +165,11 @@ void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_te
   Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()), kRename);
 }
 
-bool ChannelTable::IsSameFile(std::string_view name_a, std::string_view name_b) {
-  const ChannelName a = ReadChannelName(name_a);
-  const ChannelName b = ReadChannelName(name_b);
+bool ChannelTable::IsSameFile(std::string_view output, std::string_view input) {
+  const ChannelName a = ReadName(output);
+  const ChannelName b = ReadName(input);
   if (a.kind != ChannelName::Kind::kDisk || b.kind != ChannelName::Kind::kDisk) return false;
+  if (a.IsStandardStream()) return false;
   FileIdentity identity_a, identity_b;
   return files_.Find(a.drive, a.HostName(), &identity_a) == 0 &&
          files_.Find(b.drive, b.HostName(), &identity_b) == 0 && identity_a == identity_b;

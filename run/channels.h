@@ -18,6 +18,10 @@ namespace brambler {
 
 enum class ChannelMode { kInput, kOutput };
 
+// How names are read: the system's drives and 8 + 3 names, or host paths as
+// the command line gives them.
+enum class NameRules { kSystem, kHostPaths };
+
 // The numbered channels of the run, each open on a disk file or a device, and
 // the renaming that serves as the test that a file exists. Failures are
 // raised as RunError with the system's codes.
@@ -27,7 +31,8 @@ class ChannelTable {
 
   // console is the target that "SCRN:" gives; printer positions are kept per
   // port for as long as the table lives.
-  ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console);
+  ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console,
+               NameRules rules = NameRules::kSystem);
 
   // A printer opened for output starts a job named job_title.
   void OpenChannel(int channel, std::string_view name, ChannelMode mode,
@@ -37,8 +42,9 @@ class ChannelTable {
   void CloseChannel(int channel);
   void CloseAll();
   void RenameFile(std::string_view old_name, std::string_view new_name);
-  // Whether both are disk names of existing files that are one file.
-  bool IsSameFile(std::string_view name_a, std::string_view name_b);
+  // Whether creating output would destroy the existing file that input
+  // reads: both are disk names of one file (standard output is none).
+  bool IsSameFile(std::string_view output, std::string_view input);
 
   bool IsOpen(int channel) const { return open_.contains(channel); }
   PrintTarget& Output(int channel);
@@ -58,10 +64,12 @@ class ChannelTable {
   Channel OpenForInput(const ChannelName& name);
   void OpenPrinter(int port, std::string_view job_title, Channel& opened);
   Channel& Find(int channel, int location);
+  ChannelName ReadName(std::string_view text) const;
 
   FileSystem& files_;
   PrinterPorts& printers_;
   PrintTarget& console_;
+  NameRules rules_;
   std::array<std::unique_ptr<PrinterTarget>, 3> printer_targets_;
   std::map<int, Channel> open_;
 };

@@ -1,0 +1,173 @@
+#include "platform/host_path_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/host_file_system.h"
+#include "platform/run_error.h"
+
+namespace brambler {
+namespace {
+
+constexpr std::string_view kStandardStream = "-";
+
+// A descriptor read to its end; standard input is left open for the process.
+class DescriptorInput : public InputFile {
+ public:
+  DescriptorInput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~DescriptorInput() override {
+    if (owned_) ::close(fd_);
+  }
+
+  long Read(std::uint8_t* buffer, std::size_t size) override {
+    std::size_t filled = 0;
+    while (filled < size) {
+      const ssize_t got = ::read(fd_, buffer + filled, size - filled);
+      if (got == 0) break;
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return -HostErrorCode(errno, errors::kDiskMediaError);
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(filled);
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+// A closed pipe or a full device is a refused write like a full disk.
+class DescriptorOutput : public OutputFile {
+ public:
+  DescriptorOutput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  ~DescriptorOutput() override { Close(); }
+
+  int Write(const std::uint8_t* data, std::size_t size) override {
+    if (fd_ < 0) return errors::kDeviceIoError;
+    while (size > 0) {
+      const ssize_t put = ::write(fd_, data, size);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return HostErrorCode(errno, errors::kDeviceIoError);
+      }
+      data += put;
+      size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+  }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    const int fd = fd_;
+    fd_ = -1;
+    if (!owned_) return 0;
+    return ::close(fd) == 0 ? 0 : HostErrorCode(errno, errors::kDeviceIoError);
+  }
+
+ private:
+  int fd_;
+  bool owned_;
+};
+
+int ReadingError(int host_errno) {
+  switch (host_errno) {
+    case ENOENT:
+    case ENOTDIR:
+      return errors::kFileNotFound;
+    case ENAMETOOLONG:
+      return errors::kBadFileName;
+    default:
+      return HostErrorCode(host_errno, errors::kDeviceIoError);
+  }
+}
+
+int CreatingError(int host_errno) {
+  switch (host_errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENAMETOOLONG:
+      return errors::kBadFileName;
+    case ENXIO:  // a named pipe that nobody reads
+      return errors::kDeviceIoError;
+    default:
+      return HostErrorCode(host_errno, errors::kTooManyFiles);
+  }
+}
+
+// The descriptor's identity; a folder is no file to read.
+int Identify(int fd, FileIdentity* identity) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return HostErrorCode(errno, errors::kDeviceIoError);
+  if (S_ISDIR(info.st_mode)) return errors::kFileNotFound;
+  if (identity != nullptr) {
+    identity->device = static_cast<std::uint64_t>(info.st_dev);
+    identity->inode = static_cast<std::uint64_t>(info.st_ino);
+  }
+  return 0;
+}
+
+// Opens path to read; a named pipe without a writer does not wait when
+// only asked whether it is there.
+int OpenToRead(std::string_view path, bool wait, int* fd) {
+  if (path.empty()) return errors::kBadFileName;
+  const std::string host(path);
+  *fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
+  if (*fd < 0) return ReadingError(errno);
+  if (const int code = Identify(*fd, nullptr)) {
+    ::close(*fd);
+    return code;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int HostPathFiles::Find(char, std::string_view path, FileIdentity* identity) {
+  if (path == kStandardStream) return Identify(STDIN_FILENO, identity);
+  int fd = -1;
+  if (const int code = OpenToRead(path, false, &fd)) return code;
+  const int code = Identify(fd, identity);
+  ::close(fd);
+  return code;
+}
+
+int HostPathFiles::OpenInput(char, std::string_view path, std::unique_ptr<InputFile>* file) {
+  if (path == kStandardStream) {
+    if (const int code = Identify(STDIN_FILENO, nullptr)) return code;
+    *file = std::make_unique<DescriptorInput>(STDIN_FILENO, false);
+    return 0;
+  }
+  int fd = -1;
+  if (const int code = OpenToRead(path, true, &fd)) return code;
+  *file = std::make_unique<DescriptorInput>(fd, true);
+  return 0;
+}
+
+int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFile>* file) {
+  if (path == kStandardStream) {
+    *file = std::make_unique<DescriptorOutput>(STDOUT_FILENO, false);
+    return 0;
+  }
+  if (path.empty()) return errors::kBadFileName;
+  const std::string host(path);
+  // Not waiting: a named pipe that nobody reads must not hang the run.
+  const int fd =
+      ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return CreatingError(errno);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  *file = std::make_unique<DescriptorOutput>(fd, true);
+  return 0;
+}
+
+int HostPathFiles::Rename(char, std::string_view, std::string_view) {
+  return errors::kBadFileName;
+}
+
+}  // namespace brambler

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace brambler {
+
+// Files named by host paths exactly as given, as the shell passes them: any
+// folder, any length, no drives and no 8 + 3 rule. The drive is always 0.
+// "-" is standard input to find and read and standard output to create.
+class HostPathFiles : public FileSystem {
+ public:
+  // A file that can be read: a folder is not found; the identity follows links.
+  int Find(char drive, std::string_view path, FileIdentity* identity) override;
+  int OpenInput(char drive, std::string_view path, std::unique_ptr<InputFile>* file) override;
+  // Truncated or made anew, through a link as a shell's redirection is.
+  int Create(char drive, std::string_view path, std::unique_ptr<OutputFile>* file) override;
+  // Paths are never renamed.
+  int Rename(char drive, std::string_view old_path, std::string_view new_path) override;
+};
+
+}  // namespace brambler

@@ -1,0 +1,122 @@
+#include "run/command_line.h"
+
+#include <getopt.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace brambler {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, ReportChoice>, 6> kReports{{
+    {"xref", ReportChoice::CrossReference()},
+    {"list", ReportChoice::Listing()},
+    {"both", ReportChoice::Both()},
+    {"1", ReportChoice::CrossReference()},
+    {"2", ReportChoice::Listing()},
+    {"3", ReportChoice::Both()},
+}};
+
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 2> kFormats{{
+    {"text", OutputFormat::kText},
+    {"dos", OutputFormat::kDos},
+}};
+
+template <typename Value, std::size_t N>
+std::optional<Value> Lookup(const std::array<std::pair<std::string_view, Value>, N>& table,
+                            std::string_view word) {
+  for (const auto& [name, value] : table) {
+    if (name == word) return value;
+  }
+  return std::nullopt;
+}
+
+CommandLine UsageError(std::string problem) {
+  CommandLine line;
+  line.action = CommandLine::Action::kUsageError;
+  line.problem = std::move(problem);
+  return line;
+}
+
+// "-" first: files come back in place, whatever POSIXLY_CORRECT says.
+constexpr char kShortOptions[] = "-:r:o:f:hV";
+constexpr option kLongOptions[] = {
+    {"report", required_argument, nullptr, 'r'}, {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+};
+
+// The option as the user wrote it, for a message.
+std::string OptionText(char** argv) {
+  const std::string_view written = argv[optind - 1];
+  if (written.starts_with("--")) return std::string(written.substr(0, written.find('=')));
+  if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+  return std::string(written);
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(int argc, char** argv) {
+  if (argc <= 1) return CommandLine{};
+  CommandLine line;
+  line.action = CommandLine::Action::kRun;
+  line.run.destination = "-";
+  line.run.report = ReportChoice::CrossReference();
+  line.run.format = OutputFormat::kText;
+  bool help = false;
+  bool version = false;
+  std::optional<CommandLine> error;
+  // getopt keeps its place between calls; 0 starts it afresh.
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int option = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (option == -1) break;
+    if (error) continue;
+    switch (option) {
+      case 1:
+        line.run.input_files.emplace_back(optarg);
+        break;
+      case 'r':
+        if (const auto report = Lookup(kReports, optarg)) {
+          line.run.report = *report;
+        } else {
+          error = UsageError(std::string("unknown report '") + optarg + "' (xref, list or both)");
+        }
+        break;
+      case 'o':
+        line.run.destination = optarg;
+        break;
+      case 'f':
+        if (const auto format = Lookup(kFormats, optarg)) {
+          line.run.format = *format;
+        } else {
+          error = UsageError(std::string("unknown format '") + optarg + "' (text or dos)");
+        }
+        break;
+      case 'h':
+        help = true;
+        break;
+      case 'V':
+        version = true;
+        break;
+      case ':':
+        error = UsageError("option " + OptionText(argv) + " needs a value");
+        break;
+      default:
+        error = UsageError("invalid option " + OptionText(argv));
+        break;
+    }
+  }
+  if (help) return CommandLine{CommandLine::Action::kHelp, {}, {}};
+  if (version) return CommandLine{CommandLine::Action::kVersion, {}, {}};
+  if (error) return *error;
+  // Behind "--" every argument is a file.
+  for (int index = optind; index < argc; ++index) line.run.input_files.emplace_back(argv[index]);
+  if (line.run.input_files.empty()) return UsageError("no program file named");
+  return line;
+}
+
+}  // namespace brambler
