@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/control_bytes.h"
 #include "platform/run_error.h"
@@ -18,8 +19,9 @@ constexpr unsigned char kFirstPrinting = 32;
 
 }  // namespace
 
-DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file)
+DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, FileForm form)
     : file_(std::move(file)),
+      form_(form),
       buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferSize)) {}
 
 void DiskTarget::WriteChar(std::uint8_t byte) {
@@ -33,23 +35,29 @@ int DiskTarget::LineWidth() const { return kNoLimit; }
 
 void DiskTarget::EndLine() {
   RequireOpen();
-  Store("\r\n");
+  Store(form_ == FileForm::kText ? "\n" : "\r\n");
   count_ = 0;
 }
 
 void DiskTarget::WriteChars(std::string_view text) {
   RequireOpen();
   if (text.empty()) return;
-  Store(text);
+  if (form_ == FileForm::kText && std::memchr(text.data(), kLineFeed, text.size()) != nullptr) {
+    StoreAsText(text);
+  } else {
+    Store(text);
+  }
   Follow(text);
 }
 
 void DiskTarget::Close() {
   if (!open_) return;
-  Store(AsText(kEndOfFileMark));
-  std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
-  std::memset(buffer_.get() + used_, 0, filler);
-  used_ += filler;
+  if (form_ == FileForm::kDos) {
+    Store(AsText(kEndOfFileMark));
+    std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
+    std::memset(buffer_.get() + used_, 0, filler);
+    used_ += filler;
+  }
   Flush(kDiskRefusedLastRecords);
   open_ = false;
   int status = file_->Close();
@@ -71,6 +79,21 @@ void DiskTarget::Store(std::string_view bytes) {
     used_ += room;
     bytes.remove_prefix(room);
   }
+}
+
+// A CR that a LF follows goes, also one stored just before; line ends
+// come here as LF already, so only printed texts holding LF take this way.
+void DiskTarget::StoreAsText(std::string_view bytes) {
+  if (bytes.front() == kLineFeed && used_ > 0 && buffer_[used_ - 1] == kCarriageReturn) --used_;
+  std::string text;
+  text.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (bytes[at] == kCarriageReturn && at + 1 < bytes.size() && bytes[at + 1] == kLineFeed) {
+      continue;
+    }
+    text += bytes[at];
+  }
+  Store(text);
 }
 
 // Only the bytes after the last 13 can move the position.

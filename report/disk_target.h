@@ -10,6 +10,10 @@
 
 namespace brambler {
 
+// The bytes a disk file receives: the system's own, or host text, which is
+// the same with every CR LF a LF and without the end-of-file mark and filler.
+enum class FileForm { kDos, kText };
+
 // A disk file as a print destination, written in whole 128-byte records.
 // Many records are gathered before each write to the host; the file is
 // complete only after Close, which adds the end-of-file mark and the filler.
@@ -18,7 +22,7 @@ class DiskTarget : public PrintTarget {
   static constexpr std::size_t kRecordSize = 128;
   static constexpr std::size_t kBufferSize = 512 * kRecordSize;
 
-  explicit DiskTarget(std::unique_ptr<OutputFile> file);
+  explicit DiskTarget(std::unique_ptr<OutputFile> file, FileForm form = FileForm::kDos);
 
   void WriteChar(std::uint8_t byte) override;
   int CurrentColumn() const override;
@@ -33,12 +37,14 @@ class DiskTarget : public PrintTarget {
 
  private:
   void Store(std::string_view bytes);
+  void StoreAsText(std::string_view bytes);
   void Follow(std::string_view bytes);
   void Flush(int location);
   [[noreturn]] void Refuse(int code, int location);
   void RequireOpen() const;
 
   std::unique_ptr<OutputFile> file_;
+  FileForm form_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t used_ = 0;
   std::uint8_t count_ = 0;  // characters since the line began; starts over after 256

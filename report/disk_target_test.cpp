@@ -17,11 +17,11 @@ namespace {
 using Record = FakeOutputFile::Record;
 
 struct Disk {
-  Disk() {
+  explicit Disk(FileForm form = FileForm::kDos) {
     auto file = std::make_unique<FakeOutputFile>();
     fake = file.get();
     record = file->Contents();
-    target = std::make_unique<DiskTarget>(std::move(file));
+    target = std::make_unique<DiskTarget>(std::move(file), form);
   }
   FakeOutputFile* fake;  // valid while target lives
   std::shared_ptr<const Record> record;
@@ -234,6 +234,56 @@ TEST(DiskTargetTest, CommaAndTabToTheRightNeverEndTheLine) {
   EXPECT_EQ(disk.target->CurrentColumn(), 255);
   disk.target->Close();
   EXPECT_EQ(disk.record->bytes.find('\r'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brambler
+
+namespace brambler {
+namespace {
+
+// Host text is the disk form without its mark and filler and with every
+// CR LF a LF: both forms are printed alike and compared so.
+std::string AsText(const std::string& dos) {
+  std::string text;
+  const std::string printed = dos.substr(0, dos.rfind('\x1a'));
+  for (std::size_t at = 0; at < printed.size(); ++at) {
+    if (printed[at] == '\r' && at + 1 < printed.size() && printed[at + 1] == '\n') continue;
+    text += printed[at];
+  }
+  return text;
+}
+
+// "" stands for EndLine.
+TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
+  const std::string full_with_return = Pattern(DiskTarget::kBufferSize - 1) + "\r";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"10 PRINT", "", "20 END", ""},
+      {"'a\r\nb'", "", "x\r", "", "\n\r", ""},
+      {"a\r", "\nb", "\r", "\n", "\r\r\n\n"},
+      {"\x0c", "head", "", "", "\x0c\x0c"},
+      {full_with_return, "\ntail", ""},
+      {Pattern(DiskTarget::kBufferSize * 2 + 5), "", "\r\n"},
+  };
+  for (const std::vector<std::string>& texts : cases) {
+    Disk dos(FileForm::kDos);
+    Disk text(FileForm::kText);
+    for (const std::string& piece : texts) {
+      for (Disk* disk : {&dos, &text}) {
+        if (piece.empty()) {
+          disk->target->EndLine();
+        } else {
+          disk->target->WriteChars(piece);
+        }
+      }
+      EXPECT_EQ(text.target->CurrentColumn(), dos.target->CurrentColumn());
+    }
+    dos.target->Close();
+    text.target->Close();
+    EXPECT_EQ(text.record->bytes, AsText(dos.record->bytes)) << texts.size();
+    EXPECT_TRUE(text.record->closed);
+  }
 }
 
 }  // namespace

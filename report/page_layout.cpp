@@ -43,8 +43,7 @@ void PrintCount(PrintTarget& target, std::int64_t count, Separator separator) {
   PrintText(target, std::string_view(text, length), separator);
 }
 
-PageLayout::PageLayout(PrintTarget& output, float report_choice)
-    : output_(output), report_choice_(report_choice) {}
+PageLayout::PageLayout(PrintTarget& output, bool lists) : output_(output), lists_(lists) {}
 
 void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now) {
   const ClockReading time = RoundedTime(now);
@@ -58,7 +57,7 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
 }
 
 void PageLayout::StartPage() {
-  if (page_number_ > 0 || report_choice_ > 1) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
+  if (page_number_ > 0 || lists_) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
   ++page_number_;
   PrintText(output_, page_heading_, Separator::Semicolon);
   PrintTab(output_, kPageColumn);

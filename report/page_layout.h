@@ -21,7 +21,9 @@ void PrintCount(PrintTarget& target, std::int64_t count, Separator separator);
 // the page counters, and the source listing.
 class PageLayout {
  public:
-  PageLayout(PrintTarget& output, float report_choice);
+  // lists: the file's report begins with its listing, so even the first page
+  // starts with a form feed.
+  PageLayout(PrintTarget& output, bool lists);
 
   // Takes the date and time once per file, so every page of the file shows the same.
   void BuildPageHeading(std::string_view name, const ClockReading& now);
@@ -40,7 +42,7 @@ class PageLayout {
   void ListText(std::string_view text);
 
   PrintTarget& output_;
-  float report_choice_;
+  bool lists_;
   std::string page_heading_;
   std::int32_t page_number_ = 0;
   int page_line_count_ = 0;

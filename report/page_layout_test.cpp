@@ -22,7 +22,7 @@ std::string HeadingLines(const std::string& heading, int page) {
 }
 
 struct Fixture {
-  explicit Fixture(float report_choice = 2) : page(target, report_choice) {
+  explicit Fixture(bool lists = true) : page(target, lists) {
     page.BuildPageHeading("DEMO.BAS", kDemoTime);
   }
   RecordingTarget target;
@@ -63,24 +63,23 @@ TEST(PageLayoutTest, TimeIsRoundedToWholeSeconds) {
 
 TEST(PageLayoutTest, FormFeedBeforeAPage) {
   struct Case {
-    float report_choice;
+    bool lists;
     int page_number;
     bool form_feed;
   };
-  const Case cases[] = {{1, 0, false},   {0, 0, false}, {1, 1, true},
-                        {1.5f, 0, true}, {2, 0, true},  {3, 0, true}};
+  const Case cases[] = {{false, 0, false}, {false, 1, true}, {false, 5, true}, {true, 0, true}};
   for (const Case& c : cases) {
-    Fixture f(c.report_choice);
+    Fixture f(c.lists);
     f.page.SetPageNumber(c.page_number);
     f.page.StartPage();
-    EXPECT_EQ(f.target.bytes.starts_with('\x0c'), c.form_feed) << c.report_choice;
+    EXPECT_EQ(f.target.bytes.starts_with('\x0c'), c.form_feed) << c.lists << c.page_number;
     EXPECT_EQ(f.page.PageNumber(), c.page_number + 1);
   }
 }
 
 TEST(PageLayoutTest, LongFileNamePutsPageOnASecondLine) {
   for (std::size_t length : {35u, 36u, 60u}) {
-    Fixture f(1);
+    Fixture f(false);
     const std::string name(length, 'N');
     f.page.BuildPageHeading(name, kDemoTime);
     EXPECT_EQ(f.page.PageHeading().size(), 32 + length);
@@ -91,7 +90,7 @@ TEST(PageLayoutTest, LongFileNamePutsPageOnASecondLine) {
 }
 
 TEST(PageLayoutTest, PageNumberPastSixteenBitsIsPrintedTrue) {
-  Fixture f(1);
+  Fixture f(false);
   f.page.SetPageNumber(32767);
   f.page.StartPage();
   EXPECT_NE(f.target.bytes.find("PAGE 32768 \r\n"), std::string::npos);

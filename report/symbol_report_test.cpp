@@ -62,10 +62,10 @@ std::string SingleLines(int from, int to) {
   return lines;
 }
 
-std::string Report(const Symbols& symbols, float report_choice = 1, float line_total = 0,
+std::string Report(const Symbols& symbols, bool lists = false, float line_total = 0,
                    float byte_total = 0) {
   RecordingTarget target;
-  PageLayout page(target, report_choice);
+  PageLayout page(target, lists);
   page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
   page.SetPageNumber(3);
   PrintSymbolReport(FakeTables(symbols), line_total, byte_total, page);
@@ -74,8 +74,8 @@ std::string Report(const Symbols& symbols, float report_choice = 1, float line_t
 
 TEST(SymbolReportTest, NoSymbolsGiveRuleAndTotalsOnly) {
   const std::string totals = Totals(" 0     BYTES:  0      SYMBOLS:  0     REFERENCES:  0 ");
-  EXPECT_EQ(Report({}, 1), totals);
-  EXPECT_EQ(Report({}, 3), totals);
+  EXPECT_EQ(Report({}, false), totals);
+  EXPECT_EQ(Report({}, true), totals);
 }
 
 TEST(SymbolReportTest, TotalsLine) {
@@ -83,7 +83,7 @@ TEST(SymbolReportTest, TotalsLine) {
   for (int i = 0; i < 45; ++i) {
     symbols.push_back({"N" + std::to_string(i), std::vector<std::int16_t>(i < 25 ? 6 : 4, 1)});
   }
-  const std::string report = Report(symbols, 1, 120, 3456);
+  const std::string report = Report(symbols, false, 120, 3456);
   EXPECT_TRUE(report.ends_with(
       kRule + "LINES:  120     BYTES:  3456      SYMBOLS:  45     REFERENCES:  230 \r\n"));
 }
@@ -144,7 +144,7 @@ TEST(SymbolReportTest, FullLastLineLeavesAPageOfHeadingsAndTotals) {
 }
 
 TEST(SymbolReportTest, ReportAfterAListingStartsAtPageOne) {
-  const std::string report = Report({{"A", {10}}}, 3);
+  const std::string report = Report({{"A", {10}}}, true);
   EXPECT_TRUE(report.starts_with("\x0c" + PageHeadings(1) + "A")) << report;
 }
 
@@ -152,7 +152,7 @@ TEST(SymbolReportTest, ReportAfterAListingStartsAtPageOne) {
 TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
   Symbols symbols;
   for (int i = 0; i < 40000; ++i) symbols.push_back({"V" + std::to_string(i), {1, 2}});
-  const std::string report = Report(symbols, 1, 100000, 4000000);
+  const std::string report = Report(symbols, false, 100000, 4000000);
   std::size_t symbol_lines = 0;
   for (std::size_t at = report.find("\nV"); at != std::string::npos;
        at = report.find("\nV", at + 1)) {

@@ -62,24 +62,24 @@ ChannelName ChannelTable::ReadName(std::string_view text) const {
 }
 
 void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode,
-                               std::string_view job_title) {
+                               std::string_view job_title, FileForm form) {
   if (channel < 1 || channel > kHighestChannel) Raise(errors::kBadFileNumber, kChannelOutOfRange);
   const ChannelName name = ReadName(text);
   if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, kOpenBadName);
   if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, kOpenAlreadyOpen);
   Channel opened =
-      mode == ChannelMode::kOutput ? OpenForOutput(name, job_title) : OpenForInput(name);
+      mode == ChannelMode::kOutput ? OpenForOutput(name, job_title, form) : OpenForInput(name);
   open_.emplace(channel, std::move(opened));
 }
 
 ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
-                                                  std::string_view job_title) {
+                                                  std::string_view job_title, FileForm form) {
   Channel opened;
   opened.mode = ChannelMode::kOutput;
   if (name.kind == ChannelName::Kind::kDisk) {
     std::unique_ptr<OutputFile> file;
     Raise(files_.Create(name.drive, name.HostName(), &file), kOpenCreate);
-    opened.disk = std::make_unique<DiskTarget>(std::move(file));
+    opened.disk = std::make_unique<DiskTarget>(std::move(file), form);
     opened.target = opened.disk.get();
     return opened;
   }
@@ -163,6 +163,15 @@ void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_te
   if (found != errors::kFileNotFound) Raise(found, kRenameNewFind);
   if (new_name.drive != old_name.drive) Raise(errors::kBadFileName, kRenameAcrossDrives);
   Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()), kRename);
+}
+
+bool ChannelTable::FileExists(std::string_view text) {
+  const ChannelName name = ReadName(text);
+  if (name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameOldBad);
+  const int found = files_.Find(name.drive, name.HostName(), nullptr);
+  if (found == errors::kFileNotFound) return false;
+  Raise(found, kRenameOldFind);
+  return true;
 }
 
 bool ChannelTable::IsSameFile(std::string_view output, std::string_view input) {

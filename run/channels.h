@@ -23,7 +23,7 @@ enum class ChannelMode { kInput, kOutput };
 enum class NameRules { kSystem, kHostPaths };
 
 // The numbered channels of the run, each open on a disk file or a device, and
-// the renaming that serves as the test that a file exists. Failures are
+// the test that a file exists. Failures are
 // raised as RunError with the system's codes.
 class ChannelTable {
  public:
@@ -34,14 +34,18 @@ class ChannelTable {
   ChannelTable(FileSystem& files, PrinterPorts& printers, PrintTarget& console,
                NameRules rules = NameRules::kSystem);
 
-  // A printer opened for output starts a job named job_title.
+  // A printer opened for output starts a job named job_title; a disk file
+  // opened for output receives its bytes in the given form.
   void OpenChannel(int channel, std::string_view name, ChannelMode mode,
-                   std::string_view job_title = {});
+                   std::string_view job_title = {}, FileForm form = FileForm::kDos);
   // A disk file open for output receives its end-of-file mark and a printer
   // ends its job; a channel that is not open is left alone.
   void CloseChannel(int channel);
   void CloseAll();
   void RenameFile(std::string_view old_name, std::string_view new_name);
+  // Whether a file has the name: the existence test of an input file. A bad
+  // name, a device name or a disk fault is raised as RenameFile raises it.
+  bool FileExists(std::string_view name);
   // Whether creating output would destroy the existing file that input
   // reads: both are disk names of one file (standard output is none).
   bool IsSameFile(std::string_view output, std::string_view input);
@@ -60,7 +64,7 @@ class ChannelTable {
     std::unique_ptr<SourceReader> reader;
   };
 
-  Channel OpenForOutput(const ChannelName& name, std::string_view job_title);
+  Channel OpenForOutput(const ChannelName& name, std::string_view job_title, FileForm form);
   Channel OpenForInput(const ChannelName& name);
   void OpenPrinter(int port, std::string_view job_title, Channel& opened);
   Channel& Find(int channel, int location);

@@ -1,38 +1,22 @@
 #include "run/session.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
-#include "platform/control_bytes.h"
-#include "platform/stop_signals.h"
-#include "report/page_layout.h"
 #include "report/print_layer.h"
-#include "report/symbol_report.h"
 #include "run/break_request.h"
 #include "run/console_number.h"
 #include "run/error_messages.h"
-#include "source/line_scanner.h"
-#include "source/source_reader.h"
-#include "store/symbol_store.h"
 
 namespace brambler {
 
 namespace {
 
-constexpr int kDestinationIsAnInput = 1010;
 constexpr int kOutOfMemory = 1020;
 constexpr std::size_t kListCapacity = 10;
 // Short enough to stand beside the name on a 40-column screen too.
 constexpr char kNotice[] = "cross reference and listing";
-
-// The running echo of scanned line numbers, in the console's print zones.
-class ConsoleEcho : public LineNumberEcho {
- public:
-  explicit ConsoleEcho(PrintTarget& console) : console_(console) {}
-  void Echo(float line_number) override { PrintNumber(console_, line_number, Separator::Comma); }
-
- private:
-  PrintTarget& console_;
-};
 
 }  // namespace
 
@@ -42,8 +26,11 @@ Session::Session(TextScreen& screen, PrintTarget& console, KeyboardLine& keyboar
       console_(console),
       keyboard_(keyboard),
       channels_(channels),
-      clock_(clock),
-      stops_(stops) {}
+      echo_(console),
+      loop_(channels, clock, stops, &echo_) {
+  // The dialogue's disk files are the system's own.
+  run_.format = OutputFormat::kDos;
+}
 
 void Session::Run() {
   screen_.Clear();
@@ -54,7 +41,7 @@ void Session::Run() {
     if (AskInputFiles()) {
       AskDestination();
       AskReportChoice();
-      RunLoop();
+      if (const std::optional<RunFailure> failure = loop_.Run(run_)) ErrorReport(failure->error);
     }
   } catch (const RunError& error) {
     ErrorReport(error);
@@ -69,84 +56,38 @@ void Session::Run() {
 
 // False when the very first answer is empty: nothing else is asked.
 bool Session::AskInputFiles() {
-  FileCount = 0;
   for (;;) {
     PrintText(console_, "", Separator::EndOfStatement);
     PrintText(console_, " ASCII SAVED PROGRAM #", Separator::Semicolon);
-    PrintNumber(console_, FileCount + 1, Separator::Semicolon);
+    PrintNumber(console_, static_cast<float>(run_.input_files.size() + 1), Separator::Semicolon);
     PrintText(console_, " = ", Separator::Semicolon);
     std::string name = keyboard_.ReadConsoleLine("");
-    if (name.empty()) return FileCount >= 1;
+    if (name.empty()) return !run_.input_files.empty();
     if (name.find('.') == std::string::npos) name += ".LST";
-    try {
-      channels_.RenameFile(name, name);
-    } catch (const RunError& error) {
-      if (error.Code() == errors::kFileNotFound) {
-        PrintText(console_, "", Separator::EndOfStatement);
-        PrintText(console_, "FILE NOT FOUND", Separator::EndOfStatement);
-        continue;
-      }
-      if (error.Code() != errors::kFileAlreadyExists) throw;
+    if (!channels_.FileExists(name)) {
+      PrintText(console_, "", Separator::EndOfStatement);
+      PrintText(console_, "FILE NOT FOUND", Separator::EndOfStatement);
+      continue;
     }
     // The list holds ten names; an eleventh existing file ends the list.
-    if (InputFileList.size() == kListCapacity) return true;
-    FileCount = FileCount + 1;
-    InputFileList.push_back(name);
+    if (run_.input_files.size() == kListCapacity) return true;
+    run_.input_files.push_back(name);
   }
 }
 
 void Session::AskDestination() {
-  OutputName = "LPT1:";
+  run_.destination = "LPT1:";
   PrintText(console_, "", Separator::EndOfStatement);
   std::string answer = keyboard_.ReadConsoleLine(" OUTPUT FILE (DEFAULT IS LPT1:) -> ");
-  if (!answer.empty()) OutputName = answer;
-  // Creating the destination anew would destroy an input before it is read.
-  for (const std::string& input : InputFileList) {
-    if (channels_.IsSameFile(OutputName, input))
-      throw RunError(errors::kFileAlreadyOpen, kDestinationIsAnInput);
-  }
-  channels_.OpenChannel(kOutputChannel, OutputName, ChannelMode::kOutput,
-                        "BRAMBLER " + InputFileList.front());
+  if (!answer.empty()) run_.destination = answer;
+  loop_.OpenDestination(run_);
 }
 
 void Session::AskReportChoice() {
   PrintText(console_, "", Separator::EndOfStatement);
-  ReportChoice = InputConsoleNumber(screen_, keyboard_, "1) Cross Reference   2) List   3) Both");
-}
-
-void Session::RunLoop() {
-  PrintTarget& output = channels_.Output(kOutputChannel);
-  for (const std::string& name : InputFileList) {
-    channels_.CloseChannel(kSourceChannel);
-    channels_.OpenChannel(kSourceChannel, name, ChannelMode::kInput);
-    ProcessFile(name);
-    PrintText(output, AsText(kFormFeed), Separator::Semicolon);
-  }
-  PrintText(output, AsText(kFormFeed), Separator::Semicolon);
-}
-
-void Session::ProcessFile(const std::string& name) {
-  PrintTarget& output = channels_.Output(kOutputChannel);
-  PageLayout layout(output, ReportChoice);
-  layout.BuildPageHeading(name, clock_.Now());
-  ConsoleEcho echo(console_);
-  SymbolStore store;
-  LineScanner scanner(keywords_, store,
-                      EchoesLineNumbers(OutputName, ReportChoice) ? &echo : nullptr);
-  scanner.ResetFile();
-  store.ResetStore();
-  if (ReportChoice > 1) layout.StartPage();
-  SourceReader& reader = channels_.Reader(kSourceChannel);
-  while (!reader.EndOfInput()) {
-    // A stop signal ends the run between lines, like a break.
-    if (stops_.Caught() != 0) throw BreakRequest{};
-    const std::string_view line = reader.ReadSourceLine();
-    if (ReportChoice > 1) layout.ListSourceLine(line);
-    if (ReportChoice != 2) scanner.ScanLine(line);
-  }
-  if (ReportChoice != 2) {
-    PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout);
-  }
+  const float answer =
+      InputConsoleNumber(screen_, keyboard_, "1) Cross Reference   2) List   3) Both");
+  run_.report = ReportChoice::FromAnswer(answer, run_.destination);
 }
 
 void Session::ErrorReport(const RunError& error) {

@@ -165,8 +165,4 @@ void LineScanner::ScanLine(std::string_view source_line) {
   }
 }
 
-bool EchoesLineNumbers(std::string_view output_name, float report_choice) {
-  return !(output_name.substr(0, 5) == "SCRN:" && report_choice == 3);
-}
-
 }  // namespace brambler

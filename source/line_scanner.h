@@ -44,7 +44,4 @@ class LineScanner {
   std::string_view line_;
 };
 
-// Whether ScanLine echoes: not when the listing is on the screen device.
-bool EchoesLineNumbers(std::string_view output_name, float report_choice);
-
 }  // namespace brambler

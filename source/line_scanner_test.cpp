@@ -177,20 +177,5 @@ TEST(LineScannerEchoTest, ScansWithoutEcho) {
   EXPECT_THAT(sink.flushed, ElementsAre(Flushed{"X", "", 10}));
 }
 
-TEST(LineScannerEchoTest, EchoesUnlessTheListingIsOnTheScreen) {
-  const struct {
-    std::string name;
-    float choice;
-    bool echoes;
-  } cases[] = {
-      {"SCRN:", 3, false}, {"SCRN:X", 3, false}, {"SCRN:", 1, true},
-      {"SCRN:", 2, true},  {"LPT1:", 3, true},   {"LPT1:", 1, true},
-      {"scrn:", 3, true},  {"SCRN", 3, true},    {"SCRN:", 3.5f, true},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(EchoesLineNumbers(c.name, c.choice), c.echoes) << c.name << " " << c.choice;
-  }
-}
-
 }  // namespace
 }  // namespace brambler

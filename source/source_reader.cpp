@@ -118,6 +118,7 @@ bool SourceReader::TakeAfterLineFeed() {
     const int byte = TakeByte();
     if (byte == kEndOfData) return true;
     if (byte == 0) return false;
+    next_text_line_ += byte == kLineFeed;
     if (Store(byte)) return true;
     if (byte != kLineFeed) return false;
   }
@@ -150,12 +151,14 @@ std::size_t SourceReader::TakePlainLine() {
   } else {
     const bool line_feed = block_[start + length + 1] == kLineFeed;
     next_ += length + 1 + line_feed;
+    next_text_line_ += line_feed;
     last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
   }
   return length;
 }
 
 std::string_view SourceReader::ReadSourceLine() {
+  text_line_ = next_text_line_;
   if (next_ < held_) {
     const std::size_t start = next_;
     const std::size_t length = TakePlainLine();
@@ -172,10 +175,12 @@ std::string_view SourceReader::ReadSourceLine() {
     if (byte == kCarriageReturn) {
       const int after = TakeByte();
       if (after != kEndOfData && after != kLineFeed) StepBack();
+      next_text_line_ += after == kLineFeed;
       last_line_end_ =
           after == kLineFeed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
       break;
     }
+    next_text_line_ += byte == kLineFeed;
     if (Store(byte)) break;
     if (byte == kLineFeed && TakeAfterLineFeed()) break;
   }

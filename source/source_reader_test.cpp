@@ -106,6 +106,26 @@ TEST(SourceReaderTest, TellsHowEachLineEnded) {
   }
 }
 
+// The text line a line begins on counts every LF before it, inside lines
+// and after a CR alike; a lone CR and a cut at 255 count none.
+TEST(SourceReaderTest, TellsTheTextLineEachLineBeginsOn) {
+  const std::string x300(300, 'X');
+  const std::string bytes =
+      "10 A\r\n20 B\r30\nX\r\n40\n\r\n\nY\r\n" + x300 + "\r\n50\r\n" + kZero + "9";
+  const std::vector<std::uint64_t> lines = {1, 2, 2, 4, 8, 8, 9, 10};
+  for (std::size_t piece = 1; piece <= bytes.size(); piece += 5) {
+    FakeInputFile file(bytes);
+    file.LimitPieces(piece);
+    SourceReader reader(file);
+    std::vector<std::uint64_t> seen;
+    while (!reader.EndOfInput()) {
+      reader.ReadSourceLine();
+      seen.push_back(reader.TextLine());
+    }
+    EXPECT_THAT(seen, ElementsAreArray(lines)) << "pieces of " << piece;
+  }
+}
+
 TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += "10 A\n";
