@@ -10,6 +10,7 @@
 
 #include "fuzz/require.h"
 #include "platform/control_bytes.h"
+#include "platform/key_codes.h"
 #include "platform/key_source.h"
 #include "platform/screen_view.h"
 #include "platform/text_screen.h"
@@ -125,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 2; i < size; ++i) {
     keys.push_back(data[i] == 255 ? brambler::KeySource::kNoCharacter : data[i]);
   }
-  keys.push_back(13);
+  keys.push_back(brambler::keys::kEnter);
   // Piped keys show only the final text; the answers taken must be the same.
   const auto live = ReadLines(keys, true, width, prompt, first_row);
   const auto piped = ReadLines(keys, false, width, prompt, first_row);

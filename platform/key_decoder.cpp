@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 #include "platform/key_source.h"
 
 namespace brambler {
@@ -10,12 +11,10 @@ namespace brambler {
 namespace {
 
 constexpr int kNone = KeySource::kNoCharacter;
-constexpr int kBreak = 3;
-constexpr int kBackspace = 8;
-constexpr int kEnter = 13;
-constexpr int kEsc = 27;
-constexpr int kDelete = 127;
 constexpr int kMaxSequence = 32;
+// The bytes a terminal sends for Esc and for Backspace.
+constexpr int kEscByte = 27;
+constexpr int kDelByte = 127;
 
 bool WithCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0; }
 
@@ -23,17 +22,17 @@ bool WithCtrl(int modifier) { return modifier >= 2 && ((modifier - 1) & 4) != 0;
 int LetterKey(int final_byte, bool ctrl) {
   switch (final_byte) {
     case 'A':
-      return ctrl ? kNone : 30;
+      return ctrl ? kNone : keys::kUp;
     case 'B':
-      return ctrl ? kNone : 31;
+      return ctrl ? kNone : keys::kDown;
     case 'C':
-      return ctrl ? 6 : 28;
+      return ctrl ? keys::kWordRight : keys::kRight;
     case 'D':
-      return ctrl ? 2 : 29;
+      return ctrl ? keys::kWordLeft : keys::kLeft;
     case 'H':
-      return ctrl ? 12 : 11;
+      return ctrl ? keys::kCtrlHome : keys::kHome;
     case 'F':
-      return ctrl ? 5 : 14;
+      return ctrl ? keys::kCut : keys::kEnd;
     default:
       return kNone;
   }
@@ -44,14 +43,14 @@ int NumberedKey(int number, bool ctrl) {
   switch (number) {
     case 1:
     case 7:
-      return ctrl ? 12 : 11;
+      return ctrl ? keys::kCtrlHome : keys::kHome;
     case 4:
     case 8:
-      return ctrl ? 5 : 14;
+      return ctrl ? keys::kCut : keys::kEnd;
     case 2:
-      return 18;
+      return keys::kInsert;
     case 3:
-      return kDelete;
+      return keys::kDelete;
     default:
       return kNone;
   }
@@ -100,9 +99,9 @@ int MapCsi(int final_byte, const CsiParameters& p) {
 
 int KeyDecoder::NextKey(ByteReader& in) {
   int byte = Read(in, -1);
-  if (byte < 0) return kBreak;
-  if (byte == kEsc) return DecodeEscape(in);
-  if (byte == kDelete) return kBackspace;
+  if (byte < 0) return keys::kBreak;
+  if (byte == kEscByte) return DecodeEscape(in);
+  if (byte == kDelByte) return keys::kBackspace;
   if (byte == 0) return kNone;
   if (byte >= 128) return DecodeUtf8(in, byte);
   return byte;
@@ -119,13 +118,13 @@ int KeyDecoder::Read(ByteReader& in, int timeout_ms) {
 
 int KeyDecoder::DecodeEscape(ByteReader& in) {
   int byte = Read(in, kSequenceWaitMs);
-  if (byte < 0) return kEsc;
+  if (byte < 0) return keys::kEscape;
   if (byte == '[') return DecodeCsi(in);
   if (byte == 'O') return DecodeSs3(in);
   if (byte < 32) {
     // Esc, then a control key typed at once: both count.
     pushed_back_ = byte;
-    return kEsc;
+    return keys::kEscape;
   }
   return kNone;  // Alt with a key
 }
@@ -174,11 +173,11 @@ int KeyDecoder::DecodeSs3(ByteReader& in) {
     }
     switch (byte) {
       case 'M':
-        return kEnter;  // keypad Enter
+        return keys::kEnter;  // keypad Enter
       case 'c':
-        return 6;  // Ctrl-right and Ctrl-left of another terminal family
+        return keys::kWordRight;  // Ctrl-right and Ctrl-left of another terminal family
       case 'd':
-        return 2;
+        return keys::kWordLeft;
       default:
         return LetterKey(byte, WithCtrl(modifier));
     }

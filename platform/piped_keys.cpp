@@ -5,22 +5,16 @@
 #include <cerrno>
 
 #include "platform/control_bytes.h"
+#include "platform/key_codes.h"
 
 namespace brambler {
-
-namespace {
-
-constexpr int kBreak = 3;
-constexpr int kEnter = 13;
-
-}  // namespace
 
 int PipedKeys::NextKey() {
   int byte = NextByte();
   if (byte == kLineFeed && after_return_) byte = NextByte();
-  after_return_ = byte == kEnter;
-  if (byte < 0) return kBreak;
-  return byte == kLineFeed ? kEnter : byte;
+  after_return_ = byte == kCarriageReturn;
+  if (byte < 0) return keys::kBreak;
+  return byte == kLineFeed ? keys::kEnter : byte;
 }
 
 int PipedKeys::NextByte() {

@@ -3,22 +3,12 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/key_codes.h"
 #include "run/break_request.h"
 
 namespace brambler {
 namespace {
 
-constexpr int kBreak = 3;
-constexpr int kCut = 5;
-constexpr int kBackspace = 8;
-constexpr int kTab = 9;
-constexpr int kEnter = 13;
-constexpr int kEnd = 14;
-constexpr int kInsert = 18;
-constexpr int kEscape = 27;
-constexpr int kRight = 28;
-constexpr int kLeft = 29;
-constexpr int kDelete = 127;
 constexpr int kTabColumns = 8;
 
 bool IsOneOf(int key, std::initializer_list<int> keys) {
@@ -26,12 +16,14 @@ bool IsOneOf(int key, std::initializer_list<int> keys) {
 }
 
 bool OnlyBeeps(int key) {
-  return IsOneOf(key, {2, 6, 10, 11, 12, 30, 31, KeySource::kNoCharacter}) || key < 0 ||
-         key > KeySource::kNoCharacter;
+  return IsOneOf(key, {keys::kWordLeft, keys::kWordRight, keys::kCtrlEnter, keys::kHome,
+                       keys::kCtrlHome, keys::kUp, keys::kDown, KeySource::kNoCharacter}) ||
+         key < 0 || key > KeySource::kNoCharacter;
 }
 
 bool EndsInsert(int key) {
-  return IsOneOf(key, {kEnter, kLeft, kRight, kEnd, kCut, kEscape, kBreak});
+  return IsOneOf(key, {keys::kEnter, keys::kLeft, keys::kRight, keys::kEnd, keys::kCut,
+                       keys::kEscape, keys::kBreak});
 }
 
 // The terminal is raw only while a line is read, also when a break ends it.
@@ -61,7 +53,7 @@ std::string KeyboardLine::ReadConsoleLine(std::string_view prompt) {
   for (;;) {
     screen_.Flush();
     const int key = keys_.NextKey();
-    if (key == kEnter) break;
+    if (key == keys::kEnter) break;
     HandleKey(key);
   }
   Finish();
@@ -75,33 +67,33 @@ void KeyboardLine::HandleKey(int key) {
     return;
   }
   switch (key) {
-    case kBreak:
+    case keys::kBreak:
       Break();
-    case kBackspace:
+    case keys::kBackspace:
       if (cursor_ > 0) Erase(cursor_ - 1);
       return;
-    case kDelete:
+    case keys::kDelete:
       if (cursor_ < line_.size()) Erase(cursor_);
       return;
-    case kLeft:
+    case keys::kLeft:
       if (cursor_ > 0) MoveCursor(cursor_ - 1);
       return;
-    case kRight:
+    case keys::kRight:
       if (cursor_ < line_.size()) MoveCursor(cursor_ + 1);
       return;
-    case kEnd:
+    case keys::kEnd:
       MoveCursor(line_.size());
       return;
-    case kCut:
+    case keys::kCut:
       Cut(cursor_);
       return;
-    case kEscape:
+    case keys::kEscape:
       Cut(0);
       return;
-    case kInsert:
+    case keys::kInsert:
       insert_ = !insert_;
       return;
-    case kTab:
+    case keys::kTab:
       Tab();
       return;
     default:
