@@ -106,8 +106,10 @@ TEST_F(HostPrinterPortTest, ANamedPipeWithAReaderGetsTheBytes) {
 TEST_F(HostPrinterPortTest, PortsComeFromTheirPathsOrTheDevicesThatExist) {
   std::string configured = PathOf("lpt3.txt");
   std::ofstream(PathOf("lp1"));
-  HostPrinterPorts ports({"", "", configured}, PathOf("lp"));
-  EXPECT_EQ(ports.Port(1), nullptr);  // no lp0
+  HostPrinterPorts ports({"", "", configured}, PathOf("lp"), "libcups-missing.so.2");
+  // No lp0: port 1 is the spooler's default destination, here without a spooler.
+  ASSERT_NE(ports.Port(1), nullptr);
+  EXPECT_EQ(ports.Port(1)->Open("BRAMBLER A.BAS"), 68);
   ASSERT_NE(ports.Port(2), nullptr);
   ASSERT_NE(ports.Port(3), nullptr);
   EXPECT_EQ(ports.Port(3), ports.Port(3));

@@ -4,25 +4,40 @@
 
 #include <utility>
 
+#include "platform/host_printer_port.h"
+#include "platform/spooler_port.h"
+
 namespace brambler {
 
 HostPrinterPorts::HostPrinterPorts(std::array<std::string, kPorts> configured_paths,
-                                   std::string device_stem)
-    : configured_(std::move(configured_paths)), device_stem_(std::move(device_stem)) {}
+                                   std::string device_stem, const char* spooler_library)
+    : configured_(std::move(configured_paths)),
+      device_stem_(std::move(device_stem)),
+      spooler_file_(spooler_library) {}
 
 PrinterPort* HostPrinterPorts::Port(int number) {
   if (number < 1 || number > kPorts) return nullptr;
   auto& port = ports_[static_cast<std::size_t>(number - 1)];
-  if (port) return port.get();
-  std::string path = configured_[static_cast<std::size_t>(number - 1)];
-  if (path.empty()) {
-    std::string device = device_stem_ + std::to_string(number - 1);
-    if (::access(device.c_str(), F_OK) != 0) return nullptr;
-    path = device;
-  }
   // One object per port, so that every channel opened on it shares it.
-  port = std::make_unique<HostPrinterPort>(std::move(path));
+  if (!port) port = MakePort(number);
   return port.get();
+}
+
+std::unique_ptr<PrinterPort> HostPrinterPorts::MakePort(int number) {
+  const std::string& configured = configured_[static_cast<std::size_t>(number - 1)];
+  if (configured.starts_with(kSpoolerPrefix)) {
+    return std::make_unique<SpoolerPort>(Spooler(), configured.substr(kSpoolerPrefix.size()));
+  }
+  if (!configured.empty()) return std::make_unique<HostPrinterPort>(configured);
+  std::string device = device_stem_ + std::to_string(number - 1);
+  if (::access(device.c_str(), F_OK) == 0) return std::make_unique<HostPrinterPort>(device);
+  if (number != 1) return nullptr;
+  return std::make_unique<SpoolerPort>(Spooler(), "", SpoolerPort::Named::kInPlaceOfADevice);
+}
+
+SpoolerLibrary& HostPrinterPorts::Spooler() {
+  if (!spooler_) spooler_ = std::make_unique<SpoolerLibrary>(spooler_file_);
+  return *spooler_;
 }
 
 }  // namespace brambler

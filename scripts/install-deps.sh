@@ -7,8 +7,9 @@
 # package is there already.
 set -euo pipefail
 
-build=(cmake g++ pkg-config)
-test=("${build[@]}" libgtest-dev libgmock-dev procps)
+build=(cmake g++ pkg-config libcups2-dev)
+# The printing tests run a spooler of their own and read what it printed.
+test=("${build[@]}" libgtest-dev libgmock-dev procps cups printer-driver-cups-pdf poppler-utils)
 ci=("${test[@]}" clang libclang-rt-14-dev dpkg-dev lintian)
 
 case "${1:-}" in

@@ -48,6 +48,8 @@ std::string Slurp(const std::filesystem::path& path) {
        {"BRAMBLER_LPT1", "BRAMBLER_LPT2", "BRAMBLER_LPT3", "SOURCE_DATE_EPOCH"}) {
     unsetenv(name);
   }
+  // Nor may the machine's print spooler: a test names its own or none.
+  setenv("CUPS_SERVER", "/nonexistent/brambler-test-spooler", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
   execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
   _exit(127);

@@ -74,6 +74,8 @@ ToolResult RunTool(const fs::path& folder, const std::string& keys,
          {"BRAMBLER_LPT1", "BRAMBLER_LPT2", "BRAMBLER_LPT3", "SOURCE_DATE_EPOCH"}) {
       unsetenv(name);
     }
+    // Nor may the machine's print spooler: a test names its own or none.
+    setenv("CUPS_SERVER", "/nonexistent/brambler-test-spooler", 1);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(binary.c_str())};
     for (const std::string& argument : arguments)
