@@ -84,7 +84,7 @@ int HostErrorCode(int host_errno, int fallback) {
       return errors::kDiskWriteProtect;
     case ENOSPC:
     case EFBIG:
-      return 61;
+      return errors::kDiskFull;
     case EMFILE:
     case ENFILE:
       return errors::kTooManyFiles;

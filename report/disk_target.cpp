@@ -5,15 +5,11 @@
 #include <string>
 
 #include "platform/control_bytes.h"
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 
 namespace brambler {
 namespace {
-
-constexpr int kDiskRefusedRecords = 4200;
-constexpr int kDiskRefusedLastRecords = 4201;
-constexpr int kDiskRefusedClose = 4202;
-constexpr int kDiskPrintAfterClose = 4203;
 
 constexpr unsigned char kFirstPrinting = 32;
 
@@ -58,10 +54,10 @@ void DiskTarget::Close() {
     std::memset(buffer_.get() + used_, 0, filler);
     used_ += filler;
   }
-  Flush(kDiskRefusedLastRecords);
+  Flush(locations::kDiskRefusedLastRecords);
   open_ = false;
   int status = file_->Close();
-  if (status != 0) throw RunError(status, kDiskRefusedClose);
+  if (status != 0) throw RunError(status, locations::kDiskRefusedClose);
 }
 
 bool DiskTarget::IsOpen() const { return open_; }
@@ -73,7 +69,7 @@ void DiskTarget::Store(std::string_view bytes) {
     return;
   }
   while (!bytes.empty()) {
-    if (used_ == kBufferSize) Flush(kDiskRefusedRecords);
+    if (used_ == kBufferSize) Flush(locations::kDiskRefusedRecords);
     std::size_t room = std::min(bytes.size(), kBufferSize - used_);
     std::memcpy(buffer_.get() + used_, bytes.data(), room);
     used_ += room;
@@ -123,7 +119,7 @@ void DiskTarget::Refuse(int code, int location) {
 }
 
 void DiskTarget::RequireOpen() const {
-  if (!open_) throw RunError(errors::kBadFileNumber, kDiskPrintAfterClose);
+  if (!open_) throw RunError(errors::kBadFileNumber, locations::kDiskPrintAfterClose);
 }
 
 }  // namespace brambler

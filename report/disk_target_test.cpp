@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "report/print_layer.h"
 #include "testing/fake_output_file.h"
@@ -108,14 +109,15 @@ TEST(DiskTargetTest, SecondCloseDoesNothing) {
 
 TEST(DiskTargetTest, FullDiskKeepsWhatWasWrittenAndClosesTheFile) {
   Disk disk;
-  disk.fake->FailAfter(1000, 61);
+  disk.fake->FailAfter(1000, errors::kDiskFull);
   const std::string text = Pattern(DiskTarget::kBufferSize);
   disk.target->WriteChars(text);
   try {
     PrintText(*disk.target, "more", Separator::Semicolon);
     ADD_FAILURE() << "no disk full";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Code(), 61);
+    EXPECT_EQ(error.Code(), errors::kDiskFull);
+    EXPECT_EQ(error.Location(), locations::kDiskRefusedRecords);
   }
   EXPECT_EQ(disk.record->bytes, text.substr(0, 1000));
   EXPECT_TRUE(disk.record->closed);
@@ -126,26 +128,34 @@ TEST(DiskTargetTest, FullDiskKeepsWhatWasWrittenAndClosesTheFile) {
     PrintText(*disk.target, "late", Separator::Semicolon);
     ADD_FAILURE() << "printed to a closed file";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Code(), 52);
+    EXPECT_EQ(error.Code(), errors::kBadFileNumber);
+    EXPECT_EQ(error.Location(), locations::kDiskPrintAfterClose);
   }
   EXPECT_EQ(disk.record->writes_after_close, 0);
 }
 
 TEST(DiskTargetTest, HostCodesOnTheLastRecordsAndOnCloseAreThrown) {
   Disk on_write;
-  on_write.fake->FailAfter(0, 72);
+  on_write.fake->FailAfter(0, errors::kDiskMediaError);
   PrintText(*on_write.target, "X", Separator::Semicolon);
-  EXPECT_THROW(on_write.target->Close(), RunError);
+  try {
+    on_write.target->Close();
+    ADD_FAILURE() << "the refused last records were lost";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), errors::kDiskMediaError);
+    EXPECT_EQ(error.Location(), locations::kDiskRefusedLastRecords);
+  }
   EXPECT_TRUE(on_write.record->closed);
   EXPECT_FALSE(on_write.target->IsOpen());
 
   Disk on_close;
-  on_close.fake->FailClose(70);
+  on_close.fake->FailClose(errors::kDiskWriteProtect);
   try {
     on_close.target->Close();
     ADD_FAILURE() << "close error lost";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Code(), 70);
+    EXPECT_EQ(error.Code(), errors::kDiskWriteProtect);
+    EXPECT_EQ(error.Location(), locations::kDiskRefusedClose);
   }
   EXPECT_EQ(on_close.record->bytes.size(), 128u);
   EXPECT_FALSE(on_close.target->IsOpen());

@@ -1,13 +1,11 @@
 #include "report/printer_target.h"
 
 #include "platform/control_bytes.h"
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 
 namespace brambler {
 namespace {
-
-constexpr int kPrinterRefusedByte = 4100;
-constexpr int kPrinterRefusedLineFeed = 4101;
 
 constexpr std::uint8_t kFirstPrinting = 32;
 
@@ -28,11 +26,11 @@ void PrinterTarget::WriteChars(std::string_view text) {
 }
 
 void PrinterTarget::Put(std::uint8_t byte) {
-  Send(byte, kPrinterRefusedByte);
+  Send(byte, locations::kPrinterRefusedByte);
   if (byte == kCarriageReturn) {
     column_ = 1;
     // A printer line end is always 13 10, whoever sent the 13.
-    Send(kLineFeed, kPrinterRefusedLineFeed);
+    Send(kLineFeed, locations::kPrinterRefusedLineFeed);
     return;
   }
   if (byte < kFirstPrinting) return;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "report/print_layer.h"
 #include "testing/fake_printer_port.h"
@@ -71,6 +72,7 @@ TEST(PrinterTargetTest, PortStatusErrorsStopThePrint) {
       ADD_FAILURE() << "no error for code " << code;
     } catch (const RunError& error) {
       EXPECT_EQ(error.Code(), code);
+      EXPECT_EQ(error.Location(), locations::kPrinterRefusedByte);
     }
     EXPECT_EQ(port.Sent(), "ABC");
     EXPECT_EQ(printer.CurrentColumn(), 4) << "the refused byte does not advance";
@@ -81,8 +83,14 @@ TEST(PrinterTargetTest, RefusedLineFeedAfterReturnIsAnError) {
   FakePrinterPort port;
   PrinterTarget printer(port);
   PrintText(printer, "AB", Separator::Semicolon);
-  port.FailFrom(1, 24);
-  EXPECT_THROW(NewLine(printer), RunError);
+  port.FailFrom(1, errors::kDeviceTimeout);
+  try {
+    NewLine(printer);
+    ADD_FAILURE() << "the refused line feed was lost";
+  } catch (const RunError& error) {
+    EXPECT_EQ(error.Code(), errors::kDeviceTimeout);
+    EXPECT_EQ(error.Location(), locations::kPrinterRefusedLineFeed);
+  }
   EXPECT_EQ(port.Sent(), "AB\r");
 }
 

@@ -3,34 +3,11 @@
 #include <exception>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 
 namespace brambler {
 namespace {
-
-constexpr int kChannelOutOfRange = 1100;
-constexpr int kOpenBadName = 1101;
-constexpr int kOpenAlreadyOpen = 1102;
-constexpr int kOpenKeyboardForOutput = 1103;
-constexpr int kOpenSerialOptions = 1104;
-constexpr int kOpenAbsentDevice = 1105;
-constexpr int kOpenAbsentPrinterPort = 1106;
-constexpr int kOpenDeviceForInput = 1107;
-constexpr int kOpenCreate = 1108;
-constexpr int kOpenInputFile = 1109;
-constexpr int kRenameOldBad = 1110;
-constexpr int kRenameOldFind = 1111;
-constexpr int kRenameNewBad = 1112;
-constexpr int kRenameNewExists = 1113;
-constexpr int kRenameNewFind = 1114;
-constexpr int kRenameAcrossDrives = 1115;
-constexpr int kRename = 1116;
-constexpr int kOutputNotOpen = 1120;
-constexpr int kOutputOpenForInput = 1121;
-constexpr int kReaderNotOpen = 1122;
-constexpr int kReaderOpenForOutput = 1123;
-constexpr int kOpenPrinterPort = 1124;
-constexpr int kClosePrinterPort = 1125;
 
 constexpr std::size_t kSerialOptionsLimit = 64;
 
@@ -46,9 +23,9 @@ bool IsSerialOrCassette(DeviceName device) {
 void RefuseAbsentDevice(const ChannelName& name) {
   if (!IsSerialOrCassette(name.device)) return;
   if (name.device != DeviceName::kCas1 && name.after_colon > kSerialOptionsLimit) {
-    Raise(errors::kBadFileName, kOpenSerialOptions);
+    Raise(errors::kBadFileName, locations::kOpenSerialOptions);
   }
-  Raise(errors::kDeviceUnavailable, kOpenAbsentDevice);
+  Raise(errors::kDeviceUnavailable, locations::kOpenAbsentDevice);
 }
 
 }  // namespace
@@ -63,10 +40,11 @@ ChannelName ChannelTable::ReadName(std::string_view text) const {
 
 void ChannelTable::OpenChannel(int channel, std::string_view text, ChannelMode mode,
                                std::string_view job_title, FileForm form) {
-  if (channel < 1 || channel > kHighestChannel) Raise(errors::kBadFileNumber, kChannelOutOfRange);
+  if (channel < 1 || channel > kHighestChannel)
+    Raise(errors::kBadFileNumber, locations::kChannelOutOfRange);
   const ChannelName name = ReadName(text);
-  if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, kOpenBadName);
-  if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, kOpenAlreadyOpen);
+  if (name.kind == ChannelName::Kind::kBad) Raise(errors::kBadFileNumber, locations::kOpenBadName);
+  if (IsOpen(channel)) Raise(errors::kFileAlreadyOpen, locations::kOpenAlreadyOpen);
   Channel opened =
       mode == ChannelMode::kOutput ? OpenForOutput(name, job_title, form) : OpenForInput(name);
   open_.emplace(channel, std::move(opened));
@@ -78,7 +56,7 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
   opened.mode = ChannelMode::kOutput;
   if (name.kind == ChannelName::Kind::kDisk) {
     std::unique_ptr<OutputFile> file;
-    Raise(files_.Create(name.drive, name.HostName(), &file), kOpenCreate);
+    Raise(files_.Create(name.drive, name.HostName(), &file), locations::kOpenCreate);
     opened.disk = std::make_unique<DiskTarget>(std::move(file), form);
     opened.target = opened.disk.get();
     return opened;
@@ -86,7 +64,7 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
   RefuseAbsentDevice(name);
   switch (name.device) {
     case DeviceName::kKybd:
-      Raise(errors::kBadFileMode, kOpenKeyboardForOutput);
+      Raise(errors::kBadFileMode, locations::kOpenKeyboardForOutput);
       break;
     case DeviceName::kScrn:
       opened.target = &console_;
@@ -107,11 +85,11 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
 ChannelTable::Channel ChannelTable::OpenForInput(const ChannelName& name) {
   if (name.kind == ChannelName::Kind::kDevice) {
     RefuseAbsentDevice(name);
-    Raise(errors::kBadFileMode, kOpenDeviceForInput);
+    Raise(errors::kBadFileMode, locations::kOpenDeviceForInput);
   }
   Channel opened;
   opened.mode = ChannelMode::kInput;
-  Raise(files_.OpenInput(name.drive, name.HostName(), &opened.file), kOpenInputFile);
+  Raise(files_.OpenInput(name.drive, name.HostName(), &opened.file), locations::kOpenInputFile);
   opened.reader = std::make_unique<SourceReader>(*opened.file);
   return opened;
 }
@@ -119,8 +97,8 @@ ChannelTable::Channel ChannelTable::OpenForInput(const ChannelName& name) {
 // The port's position outlives the channel; its job does not.
 void ChannelTable::OpenPrinter(int port, std::string_view job_title, Channel& opened) {
   PrinterPort* found = printers_.Port(port);
-  if (found == nullptr) Raise(errors::kDeviceUnavailable, kOpenAbsentPrinterPort);
-  Raise(found->Open(job_title), kOpenPrinterPort);
+  if (found == nullptr) Raise(errors::kDeviceUnavailable, locations::kOpenAbsentPrinterPort);
+  Raise(found->Open(job_title), locations::kOpenPrinterPort);
   std::unique_ptr<PrinterTarget>& target = printer_targets_[port - 1];
   if (!target) target = std::make_unique<PrinterTarget>(*found);
   opened.target = target.get();
@@ -133,7 +111,7 @@ void ChannelTable::CloseChannel(int channel) {
   Channel closing = std::move(found->second);
   open_.erase(found);
   if (closing.disk) closing.disk->Close();
-  if (closing.printer) Raise(closing.printer->Close(), kClosePrinterPort);
+  if (closing.printer) Raise(closing.printer->Close(), locations::kClosePrinterPort);
 }
 
 // Every channel is closed even when one of them fails; the first failure is
@@ -154,23 +132,26 @@ void ChannelTable::CloseAll() {
 
 void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_text) {
   const ChannelName old_name = ReadName(old_text);
-  if (old_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameOldBad);
-  Raise(files_.Find(old_name.drive, old_name.HostName(), nullptr), kRenameOldFind);
+  if (old_name.kind != ChannelName::Kind::kDisk)
+    Raise(errors::kBadFileName, locations::kRenameOldBad);
+  Raise(files_.Find(old_name.drive, old_name.HostName(), nullptr), locations::kRenameOldFind);
   const ChannelName new_name = ReadName(new_text);
-  if (new_name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameNewBad);
+  if (new_name.kind != ChannelName::Kind::kDisk)
+    Raise(errors::kBadFileName, locations::kRenameNewBad);
   const int found = files_.Find(new_name.drive, new_name.HostName(), nullptr);
-  if (found == 0) Raise(errors::kFileAlreadyExists, kRenameNewExists);
-  if (found != errors::kFileNotFound) Raise(found, kRenameNewFind);
-  if (new_name.drive != old_name.drive) Raise(errors::kBadFileName, kRenameAcrossDrives);
-  Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()), kRename);
+  if (found == 0) Raise(errors::kFileAlreadyExists, locations::kRenameNewExists);
+  if (found != errors::kFileNotFound) Raise(found, locations::kRenameNewFind);
+  if (new_name.drive != old_name.drive) Raise(errors::kBadFileName, locations::kRenameAcrossDrives);
+  Raise(files_.Rename(old_name.drive, old_name.HostName(), new_name.HostName()),
+        locations::kRename);
 }
 
 bool ChannelTable::FileExists(std::string_view text) {
   const ChannelName name = ReadName(text);
-  if (name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, kRenameOldBad);
+  if (name.kind != ChannelName::Kind::kDisk) Raise(errors::kBadFileName, locations::kRenameOldBad);
   const int found = files_.Find(name.drive, name.HostName(), nullptr);
   if (found == errors::kFileNotFound) return false;
-  Raise(found, kRenameOldFind);
+  Raise(found, locations::kRenameOldFind);
   return true;
 }
 
@@ -191,14 +172,16 @@ ChannelTable::Channel& ChannelTable::Find(int channel, int location) {
 }
 
 PrintTarget& ChannelTable::Output(int channel) {
-  Channel& open = Find(channel, kOutputNotOpen);
-  if (open.mode != ChannelMode::kOutput) Raise(errors::kBadFileMode, kOutputOpenForInput);
+  Channel& open = Find(channel, locations::kOutputNotOpen);
+  if (open.mode != ChannelMode::kOutput)
+    Raise(errors::kBadFileMode, locations::kOutputOpenForInput);
   return *open.target;
 }
 
 SourceReader& ChannelTable::Reader(int channel) {
-  Channel& open = Find(channel, kReaderNotOpen);
-  if (open.mode != ChannelMode::kInput) Raise(errors::kBadFileMode, kReaderOpenForOutput);
+  Channel& open = Find(channel, locations::kReaderNotOpen);
+  if (open.mode != ChannelMode::kInput)
+    Raise(errors::kBadFileMode, locations::kReaderOpenForOutput);
   return *open.reader;
 }
 

@@ -4,31 +4,33 @@
 #include <array>
 #include <utility>
 
+#include "platform/run_error.h"
+
 namespace brambler {
 
 namespace {
 
 constexpr std::array<std::pair<int, std::string_view>, 20> kMessages{{
-    {5, "Illegal function call"},
-    {6, "Overflow"},
-    {14, "Out of string space"},
-    {24, "Device Timeout"},
-    {25, "Device Fault"},
-    {27, "Out of Paper"},
-    {52, "Bad file number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O Error"},
-    {58, "File already exists"},
-    {61, "Disk full"},
-    {62, "Input past end"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {68, "Device Unavailable"},
-    {70, "Disk Write Protect"},
-    {71, "Disk not Ready"},
-    {72, "Disk Media Error"},
+    {errors::kIllegalFunctionCall, "Illegal function call"},
+    {errors::kOverflow, "Overflow"},
+    {errors::kOutOfStringSpace, "Out of string space"},
+    {errors::kDeviceTimeout, "Device Timeout"},
+    {errors::kDeviceFault, "Device Fault"},
+    {errors::kOutOfPaper, "Out of Paper"},
+    {errors::kBadFileNumber, "Bad file number"},
+    {errors::kFileNotFound, "File not found"},
+    {errors::kBadFileMode, "Bad file mode"},
+    {errors::kFileAlreadyOpen, "File already open"},
+    {errors::kDeviceIoError, "Device I/O Error"},
+    {errors::kFileAlreadyExists, "File already exists"},
+    {errors::kDiskFull, "Disk full"},
+    {errors::kInputPastEnd, "Input past end"},
+    {errors::kBadFileName, "Bad file name"},
+    {errors::kTooManyFiles, "Too many files"},
+    {errors::kDeviceUnavailable, "Device Unavailable"},
+    {errors::kDiskWriteProtect, "Disk Write Protect"},
+    {errors::kDiskNotReady, "Disk not Ready"},
+    {errors::kDiskMediaError, "Disk Media Error"},
 }};
 
 }  // namespace

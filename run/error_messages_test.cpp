@@ -2,15 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "platform/run_error.h"
+
 namespace brambler {
 namespace {
 
 TEST(ErrorMessage, KnownCodesKeepTheirExactText) {
   const std::pair<int, const char*> cases[] = {
-      {6, "Overflow"},         {24, "Device Timeout"},     {27, "Out of Paper"},
-      {52, "Bad file number"}, {53, "File not found"},     {57, "Device I/O Error"},
-      {64, "Bad file name"},   {68, "Device Unavailable"}, {70, "Disk Write Protect"},
-      {71, "Disk not Ready"},  {72, "Disk Media Error"},   {61, "Disk full"},
+      {errors::kIllegalFunctionCall, "Illegal function call"},
+      {errors::kOverflow, "Overflow"},
+      {errors::kOutOfStringSpace, "Out of string space"},
+      {errors::kDeviceTimeout, "Device Timeout"},
+      {errors::kDeviceFault, "Device Fault"},
+      {errors::kOutOfPaper, "Out of Paper"},
+      {errors::kBadFileNumber, "Bad file number"},
+      {errors::kFileNotFound, "File not found"},
+      {errors::kBadFileMode, "Bad file mode"},
+      {errors::kFileAlreadyOpen, "File already open"},
+      {errors::kDeviceIoError, "Device I/O Error"},
+      {errors::kFileAlreadyExists, "File already exists"},
+      {errors::kDiskFull, "Disk full"},
+      {errors::kInputPastEnd, "Input past end"},
+      {errors::kBadFileName, "Bad file name"},
+      {errors::kTooManyFiles, "Too many files"},
+      {errors::kDeviceUnavailable, "Device Unavailable"},
+      {errors::kDiskWriteProtect, "Disk Write Protect"},
+      {errors::kDiskNotReady, "Disk not Ready"},
+      {errors::kDiskMediaError, "Disk Media Error"},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(ErrorMessage(code), text) << code;
 }

@@ -1,6 +1,7 @@
 #include "run/run_loop.h"
 
 #include "platform/control_bytes.h"
+#include "platform/error_locations.h"
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
 #include "report/print_layer.h"
@@ -12,8 +13,6 @@
 
 namespace brambler {
 namespace {
-
-constexpr int kDestinationIsAnInput = 1010;
 
 FileForm FormOf(OutputFormat format) {
   return format == OutputFormat::kText ? FileForm::kText : FileForm::kDos;
@@ -28,7 +27,7 @@ RunLoop::RunLoop(ChannelTable& channels, Clock& clock, const StopSignals& stops,
 void RunLoop::OpenDestination(const RunDescription& run) {
   for (const std::string& input : run.input_files) {
     if (channels_.IsSameFile(run.destination, input))
-      throw RunError(errors::kFileAlreadyOpen, kDestinationIsAnInput);
+      throw RunError(errors::kFileAlreadyOpen, locations::kDestinationIsAnInput);
   }
   const std::string job_title = "BRAMBLER " + (run.input_files.empty() ? "" : run.input_files[0]);
   channels_.OpenChannel(kOutputChannel, run.destination, ChannelMode::kOutput, job_title,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/error_locations.h"
 #include "report/print_layer.h"
 #include "run/break_request.h"
 #include "run/console_number.h"
@@ -13,7 +14,6 @@ namespace brambler {
 
 namespace {
 
-constexpr int kOutOfMemory = 1020;
 constexpr std::size_t kListCapacity = 10;
 // Short enough to stand beside the name on a 40-column screen too.
 constexpr char kNotice[] = "cross reference and listing";
@@ -49,7 +49,7 @@ void Session::Run() {
     // The keyboard line has shown the break; the run ends as always.
   } catch (const std::bad_alloc&) {
     // A store too large for the machine ends the run like any other failure.
-    ErrorReport(RunError(errors::kOutOfStringSpace, kOutOfMemory));
+    ErrorReport(RunError(errors::kOutOfStringSpace, locations::kOutOfMemory));
   }
   EndRun();
 }

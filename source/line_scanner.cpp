@@ -1,5 +1,6 @@
 #include "source/line_scanner.h"
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "source/char_class.h"
 #include "source/number_reading.h"
@@ -7,7 +8,6 @@
 namespace brambler {
 namespace {
 
-constexpr int kLineNumberOverflowLocation = 2020;
 constexpr float kHighestLineNumber = 32767;
 constexpr float kFoldDistance = 65536;
 // Up to nine digits are exact in any reading and fit 32 bits.
@@ -52,7 +52,7 @@ void LineScanner::ReadLineNumber(std::string_view field) {
     current_line_number_ = static_cast<float>(plain);
   } else {
     const NumberReading reading = ReadNumber(field);
-    if (reading.overflow) throw RunError(errors::kOverflow, kLineNumberOverflowLocation);
+    if (reading.overflow) throw RunError(errors::kOverflow, locations::kLineNumberOverflow);
     current_line_number_ = static_cast<float>(reading.value);
   }
   if (echo_ != nullptr) echo_->Echo(current_line_number_);

@@ -9,13 +9,11 @@
 #endif
 
 #include "platform/control_bytes.h"
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 
 namespace brambler {
 namespace {
-
-constexpr int kDiskFaultLocation = 2010;
-constexpr int kInputPastEndLocation = 2011;
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr std::size_t kRecordSize = 128;
@@ -73,7 +71,7 @@ void SourceReader::ReadBlock() {
     return;
   }
   const long result = file_.Read(block_.data(), block_.size());
-  if (result < 0) throw RunError(static_cast<int>(-result), kDiskFaultLocation);
+  if (result < 0) throw RunError(static_cast<int>(-result), locations::kSourceReadFailed);
   if (result > 0) {
     held_ = static_cast<std::size_t>(result);
     file_bytes_ += held_;
@@ -169,7 +167,7 @@ std::string_view SourceReader::ReadSourceLine() {
   line_length_ = 0;
   last_line_end_ = LineEnd::kNone;
   int byte = TakeByte();
-  if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, kInputPastEndLocation);
+  if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, locations::kSourcePastEnd);
   for (; byte != kEndOfData; byte = TakeByte()) {
     if (byte == 0) continue;
     if (byte == kCarriageReturn) {

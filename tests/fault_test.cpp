@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/key_source.h"
 #include "platform/printer_port.h"
 #include "platform/stop_signals.h"
@@ -78,14 +79,16 @@ TEST_F(Faults, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
     std::string program;
     const char* choice;
     long file_size_limit;
-    const char* place;  // the error report's line
+    int place;  // the error report's line
   };
   const Case cases[] = {
-      {"full while the listing is printed", LargeProgram(4000), "3", 100000, "4200"},
+      {"full while the listing is printed", LargeProgram(4000), "3", 100000,
+       locations::kDiskRefusedRecords},
       // The cross reference writes behind: the refusal keeps its place.
-      {"full while the cross reference is printed", LargeProgram(4000), "1", 100000, "4200"},
+      {"full while the cross reference is printed", LargeProgram(4000), "1", 100000,
+       locations::kDiskRefusedRecords},
       {"full when the destination is closed", DosText({"10 PRINT A", "20 GOTO 10"}), "3", 100,
-       "4201"},
+       locations::kDiskRefusedLastRecords},
   };
   const std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "0"}};
   for (const Case& c : cases) {
@@ -97,10 +100,11 @@ TEST_F(Faults, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
 
     ToolResult cut = Run(keys, env, c.file_size_limit);
     EXPECT_EQ(cut.exit_status, 0) << c.what;
-    const bool at_the_end = std::string(c.place) == "4201";
+    const bool at_the_end = c.place == locations::kDiskRefusedLastRecords;
     EXPECT_THAT(cut.transcript, MatchesRegex(ErrorReportPattern("Disk full", at_the_end)))
         << c.what;
-    EXPECT_THAT(cut.transcript, HasSubstr(std::string("Disk full in line ") + c.place)) << c.what;
+    EXPECT_THAT(cut.transcript, HasSubstr("Disk full in line " + std::to_string(c.place)))
+        << c.what;
     // Every byte the disk took stays: the file is the start of the whole output.
     const std::string kept = folder_.Read("OUT.TXT");
     EXPECT_EQ(static_cast<long>(kept.size()), c.file_size_limit) << c.what;
