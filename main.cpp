@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "brambler_version.h"
 #include "platform/host_file_system.h"
+#include "platform/host_path_files.h"
 #include "platform/host_printer_ports.h"
 #include "platform/piped_keys.h"
 #include "platform/stop_signals.h"
@@ -17,26 +19,50 @@
 #include "platform/transcript_view.h"
 #include "report/console_target.h"
 #include "run/channels.h"
+#include "run/command_line.h"
+#include "run/command_run.h"
 #include "run/keyboard_line.h"
 #include "run/session.h"
 
 namespace {
 
-constexpr char kVersion[] = "1.2.0";
+constexpr int kUsageError = 2;
+
 constexpr char kUsage[] =
-    "Usage: brambler\n"
+    "Usage: brambler                       the dialogue: everything is asked\n"
+    "       brambler [OPTION]... FILE...   one run over the files, no questions\n"
     "       brambler --help | --version\n"
     "\n"
     "Prints a paged listing and a cross-reference table of BASIC programs\n"
-    "saved as text. Everything is asked at the console: up to ten program\n"
-    "files, the destination (LPT1: to LPT3:, SCRN: or a disk file) and the\n"
-    "report (1 cross reference, 2 listing, 3 both). Piped keys work too:\n"
+    "saved as text.\n"
+    "\n"
+    "Without arguments it asks at the console for up to ten program files, the\n"
+    "destination (LPT1: to LPT3:, SCRN: or a disk file) and the report (1 cross\n"
+    "reference, 2 listing, 3 both). Piped keys work too:\n"
     "\n"
     "  printf 'PROG.BAS\\n\\nPROG.XRF\\n3\\n' | brambler\n"
     "\n"
+    "With files it reports each FILE (a path; - is standard input) and asks\n"
+    "nothing; failures go to standard error:\n"
+    "\n"
+    "  -r, --report=WHICH   xref, list or both (or 1, 2, 3); default xref\n"
+    "  -o, --output=DEST    - (standard output, the default), a file, or\n"
+    "                       LPT1: LPT2: LPT3: (the printer ports)\n"
+    "  -f, --format=FORMAT  text (LF line ends, the default) or dos (the bytes\n"
+    "                       of the dialogue's disk files: CR LF, end-of-file\n"
+    "                       mark, records of 128)\n"
+    "  -h, --help           this text\n"
+    "  -V, --version        the version\n"
+    "\n"
+    "  brambler GAME.BAS | less\n"
+    "  brambler -r both -o GAME.LST GAME.BAS\n"
+    "\n"
+    "Exit status: 0 all reported, 1 a file or the run failed, 2 a usage error\n"
+    "(the dialogue: always 0).\n"
+    "\n"
     "Environment: BRAMBLER_LPT1..BRAMBLER_LPT3 (printer paths),\n"
-    "BRAMBLER_DRIVE_A..BRAMBLER_DRIVE_Y (drive folders), SOURCE_DATE_EPOCH\n"
-    "(fixed time for page headings). See brambler(1).\n";
+    "BRAMBLER_DRIVE_A..BRAMBLER_DRIVE_Y (the dialogue's drive folders),\n"
+    "SOURCE_DATE_EPOCH (fixed time for page headings). See brambler(1).\n";
 
 std::optional<std::string> Environment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
@@ -44,25 +70,44 @@ std::optional<std::string> Environment(const std::string& name) {
   return std::string(value);
 }
 
-// Arguments only ask for help or the version; the tool itself asks the rest.
-std::optional<int> HandleArguments(int argc, char** argv) {
-  if (argc == 1) return std::nullopt;
-  std::string_view first = argv[1];
-  if (argc == 2 && (first == "--help" || first == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc == 2 && first == "--version") {
-    std::printf("brambler %s\n", kVersion);
-    return 0;
-  }
-  std::fprintf(stderr,
-               "brambler: takes no arguments, it asks at the console (usage: brambler [--help | "
-               "--version])\n");
-  return 2;
+brambler::HostPrinterPorts Printers() {
+  return brambler::HostPrinterPorts({Environment("BRAMBLER_LPT1").value_or(""),
+                                     Environment("BRAMBLER_LPT2").value_or(""),
+                                     Environment("BRAMBLER_LPT3").value_or("")});
 }
 
-void RunTool() {
+brambler::SystemClock Clock() {
+  const std::optional<std::string> epoch = Environment("SOURCE_DATE_EPOCH");
+  return brambler::SystemClock(epoch ? std::optional<std::string_view>(*epoch) : std::nullopt);
+}
+
+// The command line's names never reach the screen device; its console is none.
+class NoConsole : public brambler::PrintTarget {
+ public:
+  void WriteChar(std::uint8_t) override {}
+  int CurrentColumn() const override { return 1; }
+  int LineWidth() const override { return kNoLimit; }
+  void EndLine() override {}
+};
+
+int RunCommand(const brambler::RunDescription& run) {
+  using namespace brambler;
+  StopSignals stops;
+  int status = 0;
+  {
+    HostPathFiles files(stops);
+    HostPrinterPorts printers = Printers();
+    NoConsole console;
+    SystemClock clock = Clock();
+    ChannelTable channels(files, printers, console, NameRules::kHostPaths);
+    CommandRun command(channels, clock, stops, stderr);
+    status = command.Run(run);
+  }
+  stops.ReraiseIfCaught();
+  return status;
+}
+
+void RunDialogue() {
   using namespace brambler;
   StopSignals stops;
   Terminal terminal;
@@ -81,16 +126,13 @@ void RunTool() {
   {
     TextScreen screen(terminal.Width(), *view);
     ConsoleTarget console(screen);
-    HostPrinterPorts printers({Environment("BRAMBLER_LPT1").value_or(""),
-                               Environment("BRAMBLER_LPT2").value_or(""),
-                               Environment("BRAMBLER_LPT3").value_or("")});
+    HostPrinterPorts printers = Printers();
     HostFileSystem files([](char drive) {
       std::string name = "BRAMBLER_DRIVE_";
       name.push_back(drive);
       return Environment(name);
     });
-    std::optional<std::string> epoch = Environment("SOURCE_DATE_EPOCH");
-    SystemClock clock(epoch ? std::optional<std::string_view>(*epoch) : std::nullopt);
+    SystemClock clock = Clock();
     ChannelTable channels(files, printers, console);
     KeyboardLine keyboard(screen, *keys);
     Session session(screen, console, keyboard, channels, clock, stops);
@@ -105,7 +147,23 @@ void RunTool() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::optional<int> status = HandleArguments(argc, argv)) return *status;
-  RunTool();
+  using Action = brambler::CommandLine::Action;
+  const brambler::CommandLine line = brambler::ReadCommandLine(argc, argv);
+  switch (line.action) {
+    case Action::kHelp:
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kVersion:
+      std::printf("brambler %s\n", kBramblerVersion);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case Action::kUsageError:
+      std::fprintf(stderr, "brambler: %s; %s\n", line.problem.c_str(), brambler::kUsageLine);
+      return kUsageError;
+    case Action::kRun:
+      return RunCommand(line.run);
+    case Action::kDialogue:
+      break;
+  }
+  RunDialogue();
   return 0;
 }

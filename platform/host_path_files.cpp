@@ -18,7 +18,8 @@ constexpr std::string_view kStandardStream = "-";
 // A descriptor read to its end; standard input is left open for the process.
 class DescriptorInput : public InputFile {
  public:
-  DescriptorInput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  DescriptorInput(int fd, bool owned, const StopSignals& stops)
+      : fd_(fd), owned_(owned), stops_(stops) {}
   ~DescriptorInput() override {
     if (owned_) ::close(fd_);
   }
@@ -29,6 +30,7 @@ class DescriptorInput : public InputFile {
       const ssize_t got = ::read(fd_, buffer + filled, size - filled);
       if (got == 0) break;
       if (got < 0) {
+        if (errno == EINTR && stops_.Caught() != 0) break;
         if (errno == EINTR) continue;
         return -HostErrorCode(errno, errors::kDiskMediaError);
       }
@@ -40,6 +42,7 @@ class DescriptorInput : public InputFile {
  private:
   int fd_;
   bool owned_;
+  const StopSignals& stops_;
 };
 
 // A closed pipe or a full device is a refused write like a full disk.
@@ -141,12 +144,12 @@ int HostPathFiles::Find(char, std::string_view path, FileIdentity* identity) {
 int HostPathFiles::OpenInput(char, std::string_view path, std::unique_ptr<InputFile>* file) {
   if (path == kStandardStream) {
     if (const int code = Identify(STDIN_FILENO, nullptr)) return code;
-    *file = std::make_unique<DescriptorInput>(STDIN_FILENO, false);
+    *file = std::make_unique<DescriptorInput>(STDIN_FILENO, false, stops_);
     return 0;
   }
   int fd = -1;
   if (const int code = OpenToRead(path, true, &fd)) return code;
-  *file = std::make_unique<DescriptorInput>(fd, true);
+  *file = std::make_unique<DescriptorInput>(fd, true, stops_);
   return 0;
 }
 

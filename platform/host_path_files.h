@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/file_system.h"
+#include "platform/stop_signals.h"
 
 namespace brambler {
 
@@ -9,6 +10,9 @@ namespace brambler {
 // "-" is standard input to find and read and standard output to create.
 class HostPathFiles : public FileSystem {
  public:
+  // A stop signal ends a read that waits (a pipe, a terminal) as its end.
+  explicit HostPathFiles(const StopSignals& stops) : stops_(stops) {}
+
   // A file that can be read: a folder is not found; the identity follows links.
   int Find(char drive, std::string_view path, FileIdentity* identity) override;
   int OpenInput(char drive, std::string_view path, std::unique_ptr<InputFile>* file) override;
@@ -16,6 +20,9 @@ class HostPathFiles : public FileSystem {
   int Create(char drive, std::string_view path, std::unique_ptr<OutputFile>* file) override;
   // Paths are never renamed.
   int Rename(char drive, std::string_view old_path, std::string_view new_path) override;
+
+ private:
+  const StopSignals& stops_;
 };
 
 }  // namespace brambler

@@ -84,6 +84,8 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report,
     concern = Concern::kProgram;
     if (report.cross_references) scanner.ScanLine(line);
   }
+  // A stop signal may also have ended a read that waited.
+  if (stops_.Caught() != 0) throw BreakRequest{};
   concern = Concern::kDestination;
   if (report.cross_references) {
     PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout);

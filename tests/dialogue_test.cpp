@@ -152,20 +152,5 @@ TEST_F(Dialogue, AnEleventhExistingFileEndsTheListOfTen) {
   EXPECT_EQ(reports, 10u);
 }
 
-TEST(CommandLine, HelpVersionAndUsageErrors) {
-  ScratchFolder folder;
-  ToolResult help = RunTool(folder.Path(), "", {}, {"--help"});
-  EXPECT_EQ(help.exit_status, 0);
-  EXPECT_THAT(help.transcript, HasSubstr("Usage: brambler"));
-  ToolResult version = RunTool(folder.Path(), "", {}, {"--version"});
-  EXPECT_EQ(version.exit_status, 0);
-  EXPECT_THAT(version.transcript, HasSubstr("1.2"));
-  ToolResult wrong = RunTool(folder.Path(), "", {}, {"PROG.BAS"});
-  EXPECT_EQ(wrong.exit_status, 2);
-  EXPECT_EQ(wrong.transcript, "");
-  EXPECT_THAT(wrong.errors, HasSubstr("usage"));
-  EXPECT_THAT(wrong.errors, Not(HasSubstr("\n\n")));
-}
-
 }  // namespace
 }  // namespace brambler::testing

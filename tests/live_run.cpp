@@ -30,7 +30,7 @@ std::string Slurp(const std::filesystem::path& path) {
 [[noreturn]] void StartTool(const std::string& binary, const std::filesystem::path& folder,
                             const std::filesystem::path& streams, int keys, int out,
                             const std::map<std::string, std::string>& environment,
-                            long file_size_limit) {
+                            long file_size_limit, char* const* argv) {
   int err = open((streams / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (err < 0 || chdir(folder.c_str()) != 0) _exit(127);
   dup2(keys, 0);
@@ -51,7 +51,7 @@ std::string Slurp(const std::filesystem::path& path) {
   // Nor may the machine's print spooler: a test names its own or none.
   setenv("CUPS_SERVER", "/nonexistent/brambler-test-spooler", 1);
   for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-  execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+  execv(binary.c_str(), argv);
   _exit(127);
 }
 
@@ -71,9 +71,14 @@ void CopyToFile(int from, const std::filesystem::path& path) {
 }  // namespace
 
 LiveRun::LiveRun(const std::filesystem::path& folder,
-                 const std::map<std::string, std::string>& environment, long file_size_limit) {
+                 const std::map<std::string, std::string>& environment, long file_size_limit,
+                 std::vector<std::string> arguments) {
   const char* binary = std::getenv("BRAMBLER_BINARY");
   if (binary == nullptr) throw std::runtime_error("BRAMBLER_BINARY is not set");
+  arguments.insert(arguments.begin(), binary);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   // A write to a tool that has already ended must fail, not end the test.
   signal(SIGPIPE, SIG_IGN);
   int keys[2], out[2];
@@ -83,7 +88,8 @@ LiveRun::LiveRun(const std::filesystem::path& folder,
   std::ofstream(streams_.Path() / "out", std::ios::binary);
   child_ = fork();
   if (child_ == 0) {
-    StartTool(binary, folder, streams_.Path(), keys[0], out[1], environment, file_size_limit);
+    StartTool(binary, folder, streams_.Path(), keys[0], out[1], environment, file_size_limit,
+              argv.data());
   }
   close(keys[0]);
   close(out[1]);

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/tool_run.h"
 
@@ -18,10 +19,11 @@ namespace brambler::testing {
 class LiveRun {
  public:
   // file_size_limit, in bytes, caps every file the tool writes (writes past
-  // it fail with EFBIG); negative for no cap.
+  // it fail with EFBIG); negative for no cap. The keys are standard input
+  // also when arguments are given.
   explicit LiveRun(const std::filesystem::path& folder,
                    const std::map<std::string, std::string>& environment = {},
-                   long file_size_limit = -1);
+                   long file_size_limit = -1, std::vector<std::string> arguments = {});
   ~LiveRun();  // a run still going is killed
   LiveRun(const LiveRun&) = delete;
   LiveRun& operator=(const LiveRun&) = delete;
