@@ -70,10 +70,11 @@ std::optional<std::string> Environment(const std::string& name) {
   return std::string(value);
 }
 
-brambler::HostPrinterPorts Printers() {
+brambler::HostPrinterPorts Printers(const brambler::StopSignals& stops) {
   return brambler::HostPrinterPorts({Environment("BRAMBLER_LPT1").value_or(""),
                                      Environment("BRAMBLER_LPT2").value_or(""),
-                                     Environment("BRAMBLER_LPT3").value_or("")});
+                                     Environment("BRAMBLER_LPT3").value_or("")},
+                                    "/dev/lp", brambler::SpoolerLibrary::kFile, &stops);
 }
 
 brambler::SystemClock Clock() {
@@ -96,7 +97,7 @@ int RunCommand(const brambler::RunDescription& run) {
   int status = 0;
   {
     HostPathFiles files(stops);
-    HostPrinterPorts printers = Printers();
+    HostPrinterPorts printers = Printers(stops);
     NoConsole console;
     SystemClock clock = Clock();
     ChannelTable channels(files, printers, console, NameRules::kHostPaths);
@@ -126,12 +127,14 @@ void RunDialogue() {
   {
     TextScreen screen(terminal.Width(), *view);
     ConsoleTarget console(screen);
-    HostPrinterPorts printers = Printers();
-    HostFileSystem files([](char drive) {
-      std::string name = "BRAMBLER_DRIVE_";
-      name.push_back(drive);
-      return Environment(name);
-    });
+    HostPrinterPorts printers = Printers(stops);
+    HostFileSystem files(
+        [](char drive) {
+          std::string name = "BRAMBLER_DRIVE_";
+          name.push_back(drive);
+          return Environment(name);
+        },
+        &stops);
     SystemClock clock = Clock();
     ChannelTable channels(files, printers, console);
     KeyboardLine keyboard(screen, *keys);

@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "platform/byte_files.h"
+#include "platform/file_identity.h"
 
 namespace brambler {
-
-// Which host file a name reaches, so that two names of one file are known.
-struct FileIdentity {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
 
 // The drives and their files. A drive is a letter 'A'..'Y', or 0 for the
 // current one; a file name is an 8 + 3 name without its filling blanks

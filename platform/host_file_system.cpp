@@ -7,19 +7,24 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/run_error.h"
+#include "platform/stop_signals.h"
+#include "platform/write_waiting.h"
 
 namespace brambler {
 namespace {
 
 class HostInputFile : public InputFile {
  public:
-  explicit HostInputFile(int fd) : fd_(fd) {}
+  HostInputFile(int fd, const StopSignals* stops) : fd_(fd), stops_(stops) {}
   ~HostInputFile() override { ::close(fd_); }
 
   long Read(std::uint8_t* buffer, std::size_t size) override {
+    // Each block read is where a stop signal ends the reading of a long line.
+    if (stops_ != nullptr && stops_->Caught() != 0) return -errors::kDeviceIoError;
     std::size_t filled = 0;
     while (filled < size) {
       const ssize_t got = ::read(fd_, buffer + filled, size - filled);
@@ -35,27 +40,20 @@ class HostInputFile : public InputFile {
 
  private:
   int fd_;
+  const StopSignals* stops_;
 };
 
 class HostOutputFile : public OutputFile {
  public:
-  explicit HostOutputFile(int fd) : fd_(fd) {}
+  HostOutputFile(int fd, const StopSignals* stops) : fd_(fd), stops_(stops) {}
   ~HostOutputFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
 
   int Write(const std::uint8_t* data, std::size_t size) override {
     if (fd_ < 0) return errors::kDiskMediaError;
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, data, size);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return HostErrorCode(errno, errors::kDiskMediaError);
-      }
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
-    return 0;
+    const int failure = WriteWaiting(fd_, data, size, stops_);
+    return failure == 0 ? 0 : HostErrorCode(failure, errors::kDiskMediaError);
   }
 
   int Close() override {
@@ -67,11 +65,53 @@ class HostOutputFile : public OutputFile {
 
  private:
   int fd_;
+  const StopSignals* stops_;
 };
 
 bool IsRegularFile(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A file its owner protected: one this user may not write, or one without any
+// write permission, which even root does not replace.
+bool IsProtected(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+int CreateErrorCode(int host_errno) {
+  if (host_errno == ENOENT) return errors::kDiskNotReady;
+  return host_errno == ENXIO ? errors::kDeviceIoError
+                             : HostErrorCode(host_errno, errors::kTooManyFiles);
+}
+
+// A named pipe or a device of that name is written, not replaced. Not
+// waiting: a named pipe that nobody reads must not hang the run.
+int OpenExisting(const std::string& path, int* fd) {
+  *fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  return *fd < 0 ? CreateErrorCode(errno) : 0;
+}
+
+// A new file beside path, then put in its place in one step, so the old file
+// is gone only once its successor stands.
+int Replace(const std::string& folder, const std::string& path, int* fd) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string spare = folder + "/.brambler-" + std::to_string(::getpid()) + "-" +
+                              std::to_string(attempt);
+    *fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (*fd < 0 && errno == EEXIST) continue;
+    if (*fd < 0) return CreateErrorCode(errno);
+    if (::rename(spare.c_str(), path.c_str()) == 0) return 0;
+    const int code = CreateErrorCode(errno);
+    ::close(*fd);
+    ::unlink(spare.c_str());
+    *fd = -1;
+    return code;
+  }
+  return errors::kTooManyFiles;
 }
 
 }  // namespace
@@ -95,7 +135,8 @@ int HostErrorCode(int host_errno, int fallback) {
   }
 }
 
-HostFileSystem::HostFileSystem(DriveLookup drive_folder) : drive_folder_(std::move(drive_folder)) {}
+HostFileSystem::HostFileSystem(DriveLookup drive_folder, const StopSignals* stops)
+    : drive_folder_(std::move(drive_folder)), stops_(stops) {}
 
 int HostFileSystem::Folder(char drive, std::string* folder) const {
   if (drive == 0) {
@@ -116,8 +157,12 @@ int HostFileSystem::Match(const std::string& folder, std::string_view name,
                                                  : HostErrorCode(errno, errors::kDiskNotReady);
   }
   std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* item = ::readdir(dir)) {
+  for (;;) {
+    // Only readdir's own failure counts; an entry that stat cannot reach
+    // (a dangling link) is skipped.
+    errno = 0;
+    const dirent* item = ::readdir(dir);
+    if (item == nullptr) break;
     const std::string candidate = item->d_name;
     if (candidate.size() == name.size() && IsRegularFile(folder + "/" + candidate)) {
       names.push_back(candidate);
@@ -152,7 +197,7 @@ int HostFileSystem::OpenInput(char drive, std::string_view name, std::unique_ptr
   const int fd = ::open((folder + "/" + entry).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return errno == ENOENT ? errors::kFileNotFound : HostErrorCode(errno, errors::kDeviceIoError);
-  *file = std::make_unique<HostInputFile>(fd);
+  *file = std::make_unique<HostInputFile>(fd, stops_);
   return 0;
 }
 
@@ -161,19 +206,32 @@ int HostFileSystem::Create(char drive, std::string_view name, std::unique_ptr<Ou
   if (const int code = Folder(drive, &folder)) return code;
   const int found = Match(folder, name, &entry);
   if (found != 0 && found != errors::kFileNotFound) return found;
-  if (found == 0 && ::unlink((folder + "/" + entry).c_str()) != 0 && errno != ENOENT) {
-    return HostErrorCode(errno, errors::kTooManyFiles);
-  }
+  const std::string matched = folder + "/" + entry;
+  if (found == 0 && IsProtected(matched)) return errors::kDiskWriteProtect;
   const std::string path = folder + "/" + std::string(name);
-  // Not waiting: a named pipe of that name that nobody reads must not hang the run.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    if (errno == ENOENT) return errors::kDiskNotReady;
-    return errno == ENXIO ? errors::kDeviceIoError : HostErrorCode(errno, errors::kTooManyFiles);
+  struct stat there;
+  const bool exists = ::lstat(path.c_str(), &there) == 0;
+  int fd = -1;
+  int code = 0;
+  if (exists && (S_ISFIFO(there.st_mode) || S_ISCHR(there.st_mode))) {
+    // Left non-blocking: the writes wait for a slow reader themselves.
+    code = OpenExisting(path, &fd);
+  } else if (found == 0 && entry == name) {
+    code = Replace(folder, path, &fd);
+  } else {
+    // Whatever else stands under the name as typed (a folder, a dangling
+    // link) makes the creation fail before anything is removed.
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) code = CreateErrorCode(errno);
+    // The file of another spelling goes once the new one stands.
+    if (fd >= 0 && found == 0 && ::unlink(matched.c_str()) != 0 && errno != ENOENT) {
+      code = HostErrorCode(errno, errors::kTooManyFiles);
+      ::close(fd);
+      ::unlink(path.c_str());
+    }
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  *file = std::make_unique<HostOutputFile>(fd);
+  if (code != 0) return code;
+  *file = std::make_unique<HostOutputFile>(fd, stops_);
   return 0;
 }
 

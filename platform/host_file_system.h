@@ -8,6 +8,8 @@
 
 namespace brambler {
 
+class StopSignals;
+
 // The drives as host folders: the current drive is the current folder, a
 // letter is the folder that the lookup gives for it; a letter without one is
 // a drive with no disk in it.
@@ -15,7 +17,8 @@ class HostFileSystem : public FileSystem {
  public:
   using DriveLookup = std::function<std::optional<std::string>(char letter)>;
 
-  explicit HostFileSystem(DriveLookup drive_folder);
+  // A caught stop signal ends a long read or a wait for a pipe's reader.
+  explicit HostFileSystem(DriveLookup drive_folder, const StopSignals* stops = nullptr);
 
   int Find(char drive, std::string_view name, FileIdentity* identity) override;
   int OpenInput(char drive, std::string_view name, std::unique_ptr<InputFile>* file) override;
@@ -28,6 +31,7 @@ class HostFileSystem : public FileSystem {
   int Match(const std::string& folder, std::string_view name, std::string* entry) const;
 
   DriveLookup drive_folder_;
+  const StopSignals* stops_;
 };
 
 // The system's error code for a host errno; fallback for one without its own.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 
@@ -109,6 +110,61 @@ TEST_F(HostFileSystemTest, CreateDoesNotWriteThroughALinkOfTheSameName) {
   EXPECT_EQ(out->Close(), 0);
   EXPECT_EQ(Read("target"), "kept");
   EXPECT_FALSE(fs::is_symlink(folder_ / "OUT.LST"));
+}
+
+// A destination that cannot be created leaves every file as it was.
+TEST_F(HostFileSystemTest, ACreationThatFailsRemovesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> obstacle;  // under the name as typed, out.txt
+    int code;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, 67},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere", at); }, 67},
+  };
+  for (const Case& c : cases) {
+    Write("OUT.TXT", "kept");
+    c.obstacle(folder_ / "out.txt");
+    std::unique_ptr<OutputFile> out;
+    EXPECT_EQ(files_.Create('B', "out.txt", &out), c.code) << c.what;
+    EXPECT_EQ(out, nullptr) << c.what;
+    EXPECT_EQ(Read("OUT.TXT"), "kept") << c.what;
+    EXPECT_EQ(Names(), (std::set<std::string>{"OUT.TXT", "out.txt"})) << c.what;
+    fs::remove(folder_ / "out.txt");
+  }
+}
+
+TEST_F(HostFileSystemTest, ANewSpellingReplacesTheOldFileOnceItStands) {
+  Write("OUT.TXT", "old");
+  std::unique_ptr<OutputFile> out;
+  ASSERT_EQ(files_.Create('B', "out.txt", &out), 0);
+  EXPECT_EQ(out->Close(), 0);
+  EXPECT_EQ(Names(), (std::set<std::string>{"out.txt"}));
+}
+
+// Mode 0444 protects a file also from root, who may write anything.
+TEST_F(HostFileSystemTest, AProtectedFileIsRefusedAndKept) {
+  Write("RO.TXT", "protected");
+  fs::permissions(folder_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read |
+                                          fs::perms::others_read);
+  for (const char* name : {"RO.TXT", "ro.txt"}) {
+    std::unique_ptr<OutputFile> out;
+    EXPECT_EQ(files_.Create('B', name, &out), 70) << name;
+    EXPECT_EQ(out, nullptr) << name;
+  }
+  EXPECT_EQ(Read("RO.TXT"), "protected");
+  EXPECT_EQ(Names(), (std::set<std::string>{"RO.TXT"}));
+}
+
+TEST_F(HostFileSystemTest, AnEntryThatCannotBeReachedIsSkipped) {
+  Write("PROG.BAS", "10 END");
+  fs::create_symlink("nowhere", folder_ / ".#PROG.B");  // as long as PROG.BAS
+  FileIdentity identity;
+  EXPECT_EQ(files_.Find('B', "prog.bas", &identity), 0);
+  EXPECT_EQ(files_.Find('B', "NONE.BAS", &identity), 53);
+  std::unique_ptr<OutputFile> out;
+  EXPECT_EQ(files_.Create('B', "OTHER.BA", &out), 0);
 }
 
 TEST_F(HostFileSystemTest, IdentityTellsTheSameFileThroughTwoDrives) {

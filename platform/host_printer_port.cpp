@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/lp.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "platform/control_bytes.h"
 #include "platform/printer_status.h"
+#include "platform/write_waiting.h"
 
 namespace brambler {
 
@@ -20,14 +20,30 @@ HostPrinterPort::~HostPrinterPort() {
   ::close(fd_);
 }
 
-int HostPrinterPort::Open(std::string_view) { return fd_ < 0 ? OpenPath() : kPrinterReady; }
+int HostPrinterPort::Open(std::string_view) {
+  if (fd_ >= 0) return kPrinterReady;
+  switch (OpenPath()) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENODEV:
+      return errors::kDeviceUnavailable;
+    default:
+      // Open, or not ready yet: that shows at the first byte.
+      return kPrinterReady;
+  }
+}
 
 int HostPrinterPort::Close() { return fd_ < 0 ? kPrinterReady : FlushLine(); }
 
 int HostPrinterPort::Send(std::uint8_t byte) {
   if (fd_ < 0) {
-    int status = OpenPath();
-    if (status != kPrinterReady) return status;
+    if (const int failure = OpenPath()) return PrinterStatusFromErrno(failure);
   }
   if (kind_ == Kind::kDevice) return SendToDevice(byte);
   line_.push_back(byte);
@@ -50,18 +66,25 @@ int HostPrinterPort::OpenPath() {
     flags = O_WRONLY | O_CLOEXEC | O_APPEND | O_CREAT;
   }
   fd_ = ::open(path_.c_str(), flags, 0666);
-  if (fd_ < 0) return PrinterStatusFromErrno(errno);
+  if (fd_ < 0) return errno;
   if (kind_ == Kind::kDevice) {
     // A device's own driver decides how long a byte may wait for the printer.
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
-  return kPrinterReady;
+  return 0;
+}
+
+std::optional<FileIdentity> HostPrinterPort::HostFile() const {
+  struct stat found {};
+  if (::stat(path_.c_str(), &found) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(found.st_dev),
+                      static_cast<std::uint64_t>(found.st_ino)};
 }
 
 int HostPrinterPort::SendToDevice(std::uint8_t byte) {
-  ssize_t n = ::write(fd_, &byte, 1);
-  if (n < 0) return PrinterStatusFromErrno(errno);
-  if (n == 0) return errors::kDeviceTimeout;
+  if (const int failure = WriteWaiting(fd_, &byte, 1, stops_)) {
+    return PrinterStatusFromErrno(failure);
+  }
   int lines = 0;
   // Devices other than a parallel port have no status lines to read.
   if (::ioctl(fd_, LPGETSTATUS, &lines) != 0) return kPrinterReady;
@@ -69,28 +92,9 @@ int HostPrinterPort::SendToDevice(std::uint8_t byte) {
 }
 
 int HostPrinterPort::FlushLine() {
-  std::size_t sent = 0;
-  int status = kPrinterReady;
-  while (status == kPrinterReady && sent < line_.size()) {
-    ssize_t n = ::write(fd_, line_.data() + sent, line_.size() - sent);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno == EAGAIN && kind_ == Kind::kPipe) {
-      status = WaitForPipe();
-    } else {
-      status = PrinterStatusFromErrno(n < 0 ? errno : EIO);
-    }
-  }
+  const int failure = WriteWaiting(fd_, line_.data(), line_.size(), stops_);
   line_.clear();
-  return status;
-}
-
-int HostPrinterPort::WaitForPipe() {
-  pollfd writable{fd_, POLLOUT, 0};
-  int polled = ::poll(&writable, 1, kPipeWaitMs);
-  if (polled == 0) return errors::kDeviceTimeout;
-  if (polled < 0) return PrinterStatusFromErrno(errno);
-  return kPrinterReady;
+  return failure == 0 ? kPrinterReady : PrinterStatusFromErrno(failure);
 }
 
 }  // namespace brambler

@@ -61,18 +61,49 @@ TEST_F(HostPrinterPortTest, APlainFileReceivesTheBytesAppendedLineByLine) {
   EXPECT_EQ(Contents(path), "EARLIER\r\nAB\r\n\fCD");
 }
 
-TEST_F(HostPrinterPortTest, AMissingFileIsCreatedAtTheFirstByte) {
+TEST_F(HostPrinterPortTest, AMissingFileIsCreatedWhenThePortIsOpened) {
   std::string path = PathOf("new.txt");
   HostPrinterPort port(path);
   EXPECT_FALSE(fs::exists(path));
+  EXPECT_EQ(port.Open("BRAMBLER A.BAS"), 0);
+  EXPECT_TRUE(fs::exists(path));
   EXPECT_EQ(SendAll(port, "X\r\n"), 0);
   EXPECT_EQ(Contents(path), "X\r\n");
 }
 
-TEST_F(HostPrinterPortTest, APathThatCannotBeOpenedIsADeviceFaultAtTheOpening) {
-  HostPrinterPort port(PathOf("no-such-dir/printer.txt"));
-  EXPECT_EQ(port.Open("BRAMBLER A.BAS"), 25);
-  EXPECT_EQ(port.Send('A'), 25);
+// What cannot be reached refuses the opening; a printer that is there but not
+// ready (a pipe nobody has opened) shows only at the first byte.
+TEST_F(HostPrinterPortTest, OpeningRefusesOnlyAPathThatCannotBeReached) {
+  ASSERT_EQ(::mkfifo(PathOf("spool").c_str(), 0600), 0);
+  fs::create_directory(PathOf("folder"));
+  struct Case {
+    std::string path;
+    int opening;
+    int first_byte;
+  };
+  const Case cases[] = {
+      {PathOf("no-such-dir/printer.txt"), 68, 25},
+      {PathOf("folder"), 68, 25},
+      {PathOf("spool"), 0, 24},
+      {"/dev/full", 0, 27},
+  };
+  for (const Case& c : cases) {
+    HostPrinterPort port(c.path);
+    EXPECT_EQ(port.Open("BRAMBLER A.BAS"), c.opening) << c.path;
+    EXPECT_EQ(port.Send('A'), c.first_byte) << c.path;
+  }
+}
+
+TEST_F(HostPrinterPortTest, APortKnowsTheFileItWritesInto) {
+  std::string path = PathOf("printer.txt");
+  std::ofstream(path) << "x";
+  fs::create_symlink(path, PathOf("link"));
+  struct stat file {};
+  ASSERT_EQ(::stat(path.c_str(), &file), 0);
+  const FileIdentity expected{file.st_dev, file.st_ino};
+  EXPECT_EQ(HostPrinterPort(path).HostFile(), expected);
+  EXPECT_EQ(HostPrinterPort(PathOf("link")).HostFile(), expected);
+  EXPECT_EQ(HostPrinterPort(PathOf("none")).HostFile(), std::nullopt);
 }
 
 TEST_F(HostPrinterPortTest, AFullDeviceIsOutOfPaper) {

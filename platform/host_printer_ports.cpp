@@ -10,10 +10,12 @@
 namespace brambler {
 
 HostPrinterPorts::HostPrinterPorts(std::array<std::string, kPorts> configured_paths,
-                                   std::string device_stem, const char* spooler_library)
+                                   std::string device_stem, const char* spooler_library,
+                                   const StopSignals* stops)
     : configured_(std::move(configured_paths)),
       device_stem_(std::move(device_stem)),
-      spooler_file_(spooler_library) {}
+      spooler_file_(spooler_library),
+      stops_(stops) {}
 
 PrinterPort* HostPrinterPorts::Port(int number) {
   if (number < 1 || number > kPorts) return nullptr;
@@ -28,9 +30,9 @@ std::unique_ptr<PrinterPort> HostPrinterPorts::MakePort(int number) {
   if (configured.starts_with(kSpoolerPrefix)) {
     return std::make_unique<SpoolerPort>(Spooler(), configured.substr(kSpoolerPrefix.size()));
   }
-  if (!configured.empty()) return std::make_unique<HostPrinterPort>(configured);
+  if (!configured.empty()) return std::make_unique<HostPrinterPort>(configured, stops_);
   std::string device = device_stem_ + std::to_string(number - 1);
-  if (::access(device.c_str(), F_OK) == 0) return std::make_unique<HostPrinterPort>(device);
+  if (::access(device.c_str(), F_OK) == 0) return std::make_unique<HostPrinterPort>(device, stops_);
   if (number != 1) return nullptr;
   return std::make_unique<SpoolerPort>(Spooler(), "", SpoolerPort::Named::kInPlaceOfADevice);
 }

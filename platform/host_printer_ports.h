@@ -9,6 +9,8 @@
 
 namespace brambler {
 
+class StopSignals;
+
 // Printer ports 1 to 3 on Linux. Port n is what is configured for it (from
 // BRAMBLER_LPT1..3; an empty text when unset): a queue of the print spooler
 // ("cups:" for its default destination, "cups:QUEUE", "cups:QUEUE/INSTANCE")
@@ -22,7 +24,8 @@ class HostPrinterPorts : public PrinterPorts {
 
   explicit HostPrinterPorts(std::array<std::string, kPorts> configured_paths,
                             std::string device_stem = "/dev/lp",
-                            const char* spooler_library = SpoolerLibrary::kFile);
+                            const char* spooler_library = SpoolerLibrary::kFile,
+                            const StopSignals* stops = nullptr);
 
   PrinterPort* Port(int number) override;
 
@@ -33,6 +36,7 @@ class HostPrinterPorts : public PrinterPorts {
   std::array<std::string, kPorts> configured_;
   std::string device_stem_;
   const char* spooler_file_;
+  const StopSignals* stops_;  // ends a wait for a pipe's reader
   // Loaded when a port first reaches the spooler; outlives the ports, which
   // come after it.
   std::unique_ptr<SpoolerLibrary> spooler_;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "platform/file_identity.h"
 
 namespace brambler {
 
@@ -18,6 +21,8 @@ class PrinterPort {
   virtual int Send(std::uint8_t byte) = 0;
   // The channel is closed: what was handed in is printed.
   virtual int Close() = 0;
+  // The host file the port writes into, when it is a file that exists.
+  virtual std::optional<FileIdentity> HostFile() const { return std::nullopt; }
 };
 
 // The printer ports 1 to 3 that the machine has.

@@ -4,9 +4,16 @@
 
 namespace brambler {
 
-// SIGTERM, SIGHUP and SIGINT only note that they came; the run looks at the
-// note once per source line and the keys while they wait, and then ends as a
-// break does. SIGPIPE is ignored, so a closed pipe is a failed write.
+// Thrown by a long loop that finds a stop signal caught: the run ends as
+// after a break, with every channel closed.
+struct StopRequest {};
+
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT only note that they came; every long
+// loop (the lines of a file, the symbols of a report, the blocks of one long
+// line) and every wait (for a key, for a pipe's reader) looks at the note,
+// and the run then ends as a break does. SIGPIPE is ignored, so a closed pipe
+// is a failed write, and so is SIGXFSZ, so a write beyond the file size limit
+// fails as a full disk does.
 class StopSignals {
  public:
   StopSignals();
@@ -16,13 +23,19 @@ class StopSignals {
 
   // The signal that came, or 0.
   int Caught() const;
+  // Throws StopRequest when a stop signal came.
+  void ThrowIfCaught() const {
+    if (Caught() != 0) throw StopRequest{};
+  }
   // After the run has ended cleanly: end the process by the signal that came,
   // so that the shell sees how it ended. Returns when none came.
   void ReraiseIfCaught();
 
  private:
-  struct sigaction previous_[3];
-  struct sigaction previous_pipe_;
+  static constexpr int kNoted = 4;
+  static constexpr int kIgnored = 2;
+  struct sigaction previous_noted_[kNoted];
+  struct sigaction previous_ignored_[kIgnored];
 };
 
 }  // namespace brambler

@@ -98,11 +98,12 @@ void StartReportPage(PageLayout& page) {
 }
 
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
-                       PageLayout& page) {
+                       PageLayout& page, const StopSignals* stops) {
   page.SetPageNumber(0);
   page.SetPageLineCount(kLineCountAtStart);
   const SymbolTables::Listing listing = store.ListSymbols();
   for (const SymbolTables::Symbol& symbol : listing.symbols) {
+    if (stops != nullptr) stops->ThrowIfCaught();
     StartReportPageIfFull(page);
     PrintText(page.Output(), symbol.text, Separator::Semicolon);
     PrintReferences(symbol.ref_lines, page);

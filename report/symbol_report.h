@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/stop_signals.h"
 #include "report/page_layout.h"
 #include "store/symbol_tables.h"
 
 namespace brambler {
 
 // The cross-reference table of one input file, on pages of its own, then the
-// rule and the totals line. The store is only read.
+// rule and the totals line. The store is only read. A stop signal ends the
+// report between two symbols (StopRequest).
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
-                       PageLayout& page);
+                       PageLayout& page, const StopSignals* stops = nullptr);
 
 // A page heading followed by the column heading.
 void StartReportPage(PageLayout& page);

@@ -157,12 +157,25 @@ bool ChannelTable::FileExists(std::string_view text) {
 
 bool ChannelTable::IsSameFile(std::string_view output, std::string_view input) {
   const ChannelName a = ReadName(output);
-  const ChannelName b = ReadName(input);
-  if (a.kind != ChannelName::Kind::kDisk || b.kind != ChannelName::Kind::kDisk) return false;
   if (a.IsStandardStream()) return false;
-  FileIdentity identity_a, identity_b;
-  return files_.Find(a.drive, a.HostName(), &identity_a) == 0 &&
-         files_.Find(b.drive, b.HostName(), &identity_b) == 0 && identity_a == identity_b;
+  const std::optional<FileIdentity> file = HostFile(a);
+  return file && file == HostFile(ReadName(input));
+}
+
+// A printer port that is a plain file is a host file like a disk name.
+std::optional<FileIdentity> ChannelTable::HostFile(const ChannelName& name) {
+  FileIdentity identity;
+  if (name.kind == ChannelName::Kind::kDisk) {
+    if (files_.Find(name.drive, name.HostName(), &identity) != 0) return std::nullopt;
+    return identity;
+  }
+  if (name.kind != ChannelName::Kind::kDevice) return std::nullopt;
+  const int port = name.device == DeviceName::kLpt1   ? 1
+                   : name.device == DeviceName::kLpt2 ? 2
+                   : name.device == DeviceName::kLpt3 ? 3
+                                                      : 0;
+  PrinterPort* printer = port == 0 ? nullptr : printers_.Port(port);
+  return printer == nullptr ? std::nullopt : printer->HostFile();
 }
 
 ChannelTable::Channel& ChannelTable::Find(int channel, int location) {

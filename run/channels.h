@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/byte_files.h"
@@ -46,8 +47,9 @@ class ChannelTable {
   // Whether a file has the name: the existence test of an input file. A bad
   // name, a device name or a disk fault is raised as RenameFile raises it.
   bool FileExists(std::string_view name);
-  // Whether creating output would destroy the existing file that input
-  // reads: both are disk names of one file (standard output is none).
+  // Whether writing output would destroy the existing file that input reads:
+  // both reach one host file, output as a disk name or as a printer port that
+  // is a plain file (standard output is none).
   bool IsSameFile(std::string_view output, std::string_view input);
 
   bool IsOpen(int channel) const { return open_.contains(channel); }
@@ -67,6 +69,7 @@ class ChannelTable {
   Channel OpenForOutput(const ChannelName& name, std::string_view job_title, FileForm form);
   Channel OpenForInput(const ChannelName& name);
   void OpenPrinter(int port, std::string_view job_title, Channel& opened);
+  std::optional<FileIdentity> HostFile(const ChannelName& name);
   Channel& Find(int channel, int location);
   ChannelName ReadName(std::string_view text) const;
 

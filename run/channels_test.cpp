@@ -243,5 +243,18 @@ TEST_F(ChannelTableTest, IsSameFileComparesExistingDiskFiles) {
   EXPECT_FALSE(channels_.IsSameFile("PROG.LST", ".X"));
 }
 
+TEST_F(ChannelTableTest, APrinterPortThatIsAFileIsKnownByItsIdentity) {
+  files_.AddFile(0, "PROG.LST", "a");
+  files_.AddFile(0, "OTHER.LST", "b");
+  FileIdentity program;
+  ASSERT_EQ(files_.Find(0, "PROG.LST", &program), 0);
+  ports_.first.WriteInto(program);
+  EXPECT_TRUE(channels_.IsSameFile("LPT1:", "PROG.LST"));
+  EXPECT_TRUE(channels_.IsSameFile("lpt1:", "prog.lst"));
+  EXPECT_FALSE(channels_.IsSameFile("LPT1:", "OTHER.LST"));
+  EXPECT_FALSE(channels_.IsSameFile("LPT2:", "PROG.LST"));
+  EXPECT_FALSE(channels_.IsSameFile("LPT3:", "PROG.LST"));
+}
+
 }  // namespace
 }  // namespace brambler

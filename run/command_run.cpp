@@ -3,7 +3,7 @@
 #include <new>
 #include <optional>
 
-#include "run/break_request.h"
+#include "platform/stop_signals.h"
 #include "run/error_messages.h"
 
 namespace brambler {
@@ -30,7 +30,7 @@ int CommandRun::Run(RunDescription run) {
     if (const std::optional<RunFailure> failure = loop_.Run(run)) Report(*failure, run);
   } catch (const RunError& error) {
     Complain(DestinationName(run.destination), error.Code());
-  } catch (const BreakRequest&) {
+  } catch (const StopRequest&) {
     // A stop signal: the channels are closed and the caller ends by it.
     status_ = kFailure;
   } catch (const std::bad_alloc&) {

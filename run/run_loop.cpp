@@ -6,7 +6,6 @@
 #include "report/page_layout.h"
 #include "report/print_layer.h"
 #include "report/symbol_report.h"
-#include "run/break_request.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
 #include "store/symbol_store.h"
@@ -50,6 +49,8 @@ std::optional<RunFailure> RunLoop::Run(const RunDescription& run) {
     }
     PrintText(output, AsText(kFormFeed), Separator::Semicolon);
   } catch (const RunError& error) {
+    // A failure met once a stop signal came is the stop: a wait it cut short.
+    stops_.ThrowIfCaught();
     RunFailure failure{error, concern, file ? *file : std::string(), 0};
     if (concern == RunFailure::Concern::kProgram) {
       failure.text_line = channels_.Reader(kSourceChannel).TextLine();
@@ -76,8 +77,7 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report,
   for (;;) {
     concern = Concern::kInput;
     if (reader.EndOfInput()) break;
-    // A stop signal ends the run between lines, like a break.
-    if (stops_.Caught() != 0) throw BreakRequest{};
+    stops_.ThrowIfCaught();
     const std::string_view line = reader.ReadSourceLine();
     concern = Concern::kDestination;
     if (report.lists) layout.ListSourceLine(line);
@@ -85,10 +85,10 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report,
     if (report.cross_references) scanner.ScanLine(line);
   }
   // A stop signal may also have ended a read that waited.
-  if (stops_.Caught() != 0) throw BreakRequest{};
+  stops_.ThrowIfCaught();
   concern = Concern::kDestination;
   if (report.cross_references) {
-    PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout);
+    PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout, &stops_);
   }
 }
 

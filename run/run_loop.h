@@ -39,7 +39,8 @@ class RunLoop {
   // Refused when creating it would destroy an input before it is read.
   void OpenDestination(const RunDescription& run);
   // The failure that ended the run, if one did; a break and a lack of
-  // memory pass through as they came.
+  // memory pass through as they came, and so does a stop signal
+  // (StopRequest), also one that cut a wait short.
   std::optional<RunFailure> Run(const RunDescription& run);
 
  private:

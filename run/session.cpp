@@ -9,6 +9,7 @@
 #include "run/break_request.h"
 #include "run/console_number.h"
 #include "run/error_messages.h"
+#include "platform/stop_signals.h"
 
 namespace brambler {
 
@@ -26,6 +27,7 @@ Session::Session(TextScreen& screen, PrintTarget& console, KeyboardLine& keyboar
       console_(console),
       keyboard_(keyboard),
       channels_(channels),
+      stops_(stops),
       echo_(console),
       loop_(channels, clock, stops, &echo_) {
   // The dialogue's disk files are the system's own.
@@ -47,6 +49,8 @@ void Session::Run() {
     ErrorReport(error);
   } catch (const BreakRequest&) {
     // The keyboard line has shown the break; the run ends as always.
+  } catch (const StopRequest&) {
+    ShowBreak();
   } catch (const std::bad_alloc&) {
     // A store too large for the machine ends the run like any other failure.
     ErrorReport(RunError(errors::kOutOfStringSpace, locations::kOutOfMemory));
@@ -99,13 +103,21 @@ void Session::ErrorReport(const RunError& error) {
   NewLine(console_);
 }
 
+// A stop signal while the files are processed is shown as a break at a
+// question is.
+void Session::ShowBreak() {
+  console_.WriteChars("*Break*");
+  NewLine(console_);
+}
+
 void Session::EndRun() {
   NewLine(console_);
   try {
     channels_.CloseAll();
   } catch (const RunError& error) {
-    // A destination that cannot be completed is a failure, not a success.
-    ErrorReport(error);
+    // A destination that cannot be completed is a failure, not a success;
+    // after a stop, the last wait for a pipe's reader was cut short.
+    if (stops_.Caught() == 0) ErrorReport(error);
     channels_.CloseAll();
   }
   screen_.Flush();

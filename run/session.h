@@ -28,12 +28,14 @@ class Session {
   void AskDestination();
   void AskReportChoice();
   void ErrorReport(const RunError& error);
+  void ShowBreak();
   void EndRun();
 
   TextScreen& screen_;
   PrintTarget& console_;
   KeyboardLine& keyboard_;
   ChannelTable& channels_;
+  const StopSignals& stops_;
   ConsoleEcho echo_;
   RunLoop loop_;
   RunDescription run_;

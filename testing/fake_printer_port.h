@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ class FakePrinterPort : public PrinterPort {
   }
 
   void FailOpen(int code) { open_code_ = code; }
+  // The port writes into this host file.
+  void WriteInto(FileIdentity file) { host_file_ = file; }
+  std::optional<FileIdentity> HostFile() const override { return host_file_; }
 
   const std::string& Sent() const { return sent_; }
   const std::vector<std::string>& Titles() const { return titles_; }
@@ -55,6 +59,7 @@ class FakePrinterPort : public PrinterPort {
   std::size_t handed_ = 0;
   std::size_t fail_from_ = 0;
   int fail_code_ = 0;
+  std::optional<FileIdentity> host_file_;
 };
 
 }  // namespace brambler

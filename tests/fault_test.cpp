@@ -7,9 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error_locations.h"
@@ -114,10 +117,6 @@ TEST_F(Faults, FullDiskEndsTheRunAndKeepsWhatWasWritten) {
 
 TEST_F(Faults, PrinterFaultsEndTheRunWithTheirMessage) {
   ASSERT_EQ(mkfifo((folder_.Path() / "UNREAD").c_str(), 0600), 0);
-  ASSERT_EQ(mkfifo((folder_.Path() / "STALLED").c_str(), 0600), 0);
-  // A reader that never reads: the pipe fills up and the printer stops taking bytes.
-  const int stalled = open((folder_.Path() / "STALLED").c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(stalled, 0);
   struct Case {
     std::string printer;
     std::string program;
@@ -126,7 +125,6 @@ TEST_F(Faults, PrinterFaultsEndTheRunWithTheirMessage) {
   const Case cases[] = {
       {"/dev/full", DosText({"10 PRINT A"}), "Out of Paper"},
       {(folder_.Path() / "UNREAD").string(), DosText({"10 PRINT A"}), "Device Timeout"},
-      {(folder_.Path() / "STALLED").string(), LargeProgram(4000), "Device Timeout"},
   };
   for (const Case& c : cases) {
     folder_.Write("PROG.BAS", c.program);
@@ -134,7 +132,6 @@ TEST_F(Faults, PrinterFaultsEndTheRunWithTheirMessage) {
     EXPECT_EQ(result.exit_status, 0) << c.printer;
     EXPECT_THAT(result.transcript, MatchesRegex(ErrorReportPattern(c.message))) << c.printer;
   }
-  close(stalled);
 }
 
 TEST_F(Faults, StopSignalAtTheMenuEndsByThatSignalWithTheDestinationClosed) {
@@ -150,6 +147,96 @@ TEST_F(Faults, StopSignalAtTheMenuEndsByThatSignalWithTheDestinationClosed) {
     EXPECT_EQ(result.signal, signal);
     EXPECT_EQ(folder_.Read("OUT.TXT"), kEmptyDestination) << signal;
   }
+}
+
+// Appending the listing to a program while it is read would grow it without end.
+TEST_F(Faults, APrinterThatIsAnInputFileIsRefusedBeforeAnythingIsWritten) {
+  const std::string program = DosText({"10 PRINT A", "20 GOTO 10"});
+  folder_.Write("PROG.BAS", program);
+  std::filesystem::create_symlink(folder_.Path() / "PROG.BAS", folder_.Path() / "link");
+  ASSERT_EQ(::link((folder_.Path() / "PROG.BAS").c_str(), (folder_.Path() / "hard").c_str()), 0);
+  for (const char* printer : {"PROG.BAS", "link", "hard"}) {
+    ToolResult result =
+        Run("prog.bas\n\n\n2\n", {{"BRAMBLER_LPT1", (folder_.Path() / printer).string()}});
+    EXPECT_THAT(result.transcript, MatchesRegex(ErrorReportPattern("File already open")))
+        << printer;
+    EXPECT_THAT(result.transcript, Not(HasSubstr(kMenu))) << printer;
+    EXPECT_EQ(folder_.Read("PROG.BAS"), program) << printer;
+  }
+}
+
+TEST_F(Faults, APrinterThatCannotBeReachedEndsTheRunAtTheDestination) {
+  folder_.Write("PROG.BAS", DosText({"10 PRINT A"}));
+  const std::string printer = (folder_.Path() / "none" / "lpt").string();
+  ToolResult result = Run("PROG.BAS\n\n\n1\n", {{"BRAMBLER_LPT1", printer}});
+  EXPECT_THAT(result.transcript, MatchesRegex(ErrorReportPattern("Device Unavailable")));
+  EXPECT_THAT(result.transcript, Not(HasSubstr(kMenu)));
+}
+
+// The spooler takes its time; the report must all be there when it reads.
+TEST_F(Faults, ASlowSpoolerReceivesTheWholeReport) {
+  folder_.Write("PROG.BAS", LargeProgram(4000));
+  const std::map<std::string, std::string> env{{"SOURCE_DATE_EPOCH", "0"}};
+  const std::string keys = "PROG.BAS\n\n\n3\n";
+  std::map<std::string, std::string> to_file = env;
+  to_file["BRAMBLER_LPT1"] = (folder_.Path() / "PAPER").string();
+  Run(keys, to_file);
+  const std::string expected = folder_.Read("PAPER");
+  ASSERT_GT(expected.size(), 200000u);
+
+  const std::filesystem::path spool = folder_.Path() / "SPOOL";
+  ASSERT_EQ(mkfifo(spool.c_str(), 0600), 0);
+  const int reader = open(spool.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::string received;
+  std::thread spooler([&] {
+    // Longer than any patience a writer could have had.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
+  });
+  std::map<std::string, std::string> to_spool = env;
+  to_spool["BRAMBLER_LPT1"] = spool.string();
+  ToolResult result = Run(keys, to_spool);
+  spooler.join();
+  close(reader);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_THAT(result.transcript, Not(HasSubstr(" in line ")));
+  EXPECT_EQ(received, expected);
+}
+
+// A reader that never reads holds every write; a stop signal still ends the
+// run at once, with the break shown.
+TEST_F(Faults, AStopSignalEndsAWaitForAPipeThatIsNotRead) {
+  folder_.Write("PROG.BAS", LargeProgram(4000));
+  const std::filesystem::path pipe = folder_.Path() / "PIPE";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"printer", "", {{"BRAMBLER_LPT1", pipe.string()}}},
+      {"disk destination", "PIPE", {}},
+  };
+  for (const Case& c : cases) {
+    LiveRun run(folder_.Path(), c.env);
+    run.Type("PROG.BAS\n\n" + c.destination + "\n2\n");
+    ASSERT_TRUE(run.WaitForTranscript(kMenu, kLimit)) << c.what;
+    // Long enough for the pipe to fill and the run to wait on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    run.Signal(SIGTERM);
+    bool timed_out = false;
+    ToolResult result = run.Wait(kLimit, &timed_out);
+    EXPECT_FALSE(timed_out) << c.what;
+    EXPECT_EQ(result.signal, SIGTERM) << c.what;
+    EXPECT_THAT(result.transcript, EndsWith("*Break*\n\n")) << c.what;
+  }
+  close(reader);
 }
 
 TEST_F(Faults, RandomBytesAsAProgramEndCleanly) {

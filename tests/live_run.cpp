@@ -39,8 +39,8 @@ std::string Slurp(const std::filesystem::path& path) {
   // The test ignores SIGPIPE for itself; the tool starts as from a shell.
   signal(SIGPIPE, SIG_DFL);
   if (file_size_limit >= 0) {
-    // Ignored, SIGXFSZ lets the write fail with EFBIG instead of ending the tool.
-    signal(SIGXFSZ, SIG_IGN);
+    // As a shell leaves it: the tool itself must keep SIGXFSZ from ending it.
+    signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{static_cast<rlim_t>(file_size_limit), static_cast<rlim_t>(file_size_limit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
   }
