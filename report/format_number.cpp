@@ -1,3 +1,5 @@
+#include "report/format_number.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <string_view>
 
 #include "report/digit_pairs.h"
-#include "report/print_layer.h"
 
 namespace brambler {
 namespace {

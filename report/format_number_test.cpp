@@ -1,10 +1,10 @@
+#include "report/format_number.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "report/print_layer.h"
 
 namespace brambler {
 namespace {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+
+#include "report/format_number.h"
 
 namespace brambler {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "report/format_number.h"
+
 namespace brambler {
 namespace {
 
