@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
 #include "platform/control_bytes.h"
 
@@ -29,19 +28,6 @@ ClockReading RoundedTime(ClockReading now) {
 }
 
 }  // namespace
-
-void PrintCount(PrintTarget& target, std::int64_t count, Separator separator) {
-  if (count >= std::numeric_limits<std::int16_t>::min() &&
-      count <= std::numeric_limits<std::int16_t>::max()) {
-    PrintNumber(target, static_cast<std::int16_t>(count), separator);
-    return;
-  }
-  char text[24];
-  const auto magnitude = static_cast<unsigned long long>(count);
-  const int length = std::snprintf(text, sizeof text, "%c%llu ", count < 0 ? '-' : ' ',
-                                   count < 0 ? 0 - magnitude : magnitude);
-  PrintText(target, std::string_view(text, length), separator);
-}
 
 PageLayout::PageLayout(PrintTarget& output, bool lists) : output_(output), lists_(lists) {}
 

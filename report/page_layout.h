@@ -13,10 +13,6 @@ namespace brambler {
 // Characters per listing chunk.
 inline constexpr int kListingWidth = 80;
 
-// A page number or a count as an integer. Beyond 16 bits the same number text
-// is kept, so that the true value is printed rather than a wrapped one.
-void PrintCount(PrintTarget& target, std::int64_t count, Separator separator);
-
 // The pages of one input file on the output: the heading every page carries,
 // the page counters, and the source listing.
 class PageLayout {

@@ -175,16 +175,5 @@ TEST(PageLayoutTest, TwoEjectMarksInARowGiveTwoPages) {
                                 "10 'PG\r\n\x0c" + HeadingLines(heading, 3) + "20 'PG\r\n");
 }
 
-TEST(PrintCountTest, IntegerTextBeyondSixteenBits) {
-  const std::pair<std::int64_t, const char*> cases[] = {
-      {0, " 0 "},         {-1, "-1 "},        {3, " 3 "},          {32767, " 32767 "},
-      {32768, " 32768 "}, {40000, " 40000 "}, {-40000, "-40000 "}, {3000000000, " 3000000000 "}};
-  for (const auto& [count, text] : cases) {
-    RecordingTarget target;
-    PrintCount(target, count, Separator::Semicolon);
-    EXPECT_EQ(target.bytes, text);
-  }
-}
-
 }  // namespace
 }  // namespace brambler

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "report/format_number.h"
@@ -96,6 +98,19 @@ void PrintNumber(PrintTarget& target, std::int16_t value, Separator separator) {
 void PrintNumber(PrintTarget& target, float value, Separator separator) {
   char text[kNumberItemRoom];
   PrintNumberText(target, text, FormatNumber(value, text), separator);
+}
+
+void PrintCount(PrintTarget& target, std::int64_t count, Separator separator) {
+  if (count >= std::numeric_limits<std::int16_t>::min() &&
+      count <= std::numeric_limits<std::int16_t>::max()) {
+    PrintNumber(target, static_cast<std::int16_t>(count), separator);
+    return;
+  }
+  char text[24];
+  const auto magnitude = static_cast<unsigned long long>(count);
+  const int length = std::snprintf(text, sizeof text, "%c%llu ", count < 0 ? '-' : ' ',
+                                   count < 0 ? 0 - magnitude : magnitude);
+  PrintText(target, std::string_view(text, length), separator);
 }
 
 void PrintTab(PrintTarget& target, int column) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "report/format_number.h"
+#include "testing/recording_target.h"
 
 namespace brambler {
 namespace {
@@ -161,6 +164,17 @@ TEST(PrintLayerTest, IntegerNumberUsesItsOwnText) {
   PrintNumber(target, std::int16_t{-32768}, Separator::Semicolon);
   PrintNumber(target, std::int16_t{7}, Separator::EndOfStatement);
   EXPECT_EQ(target.out, "-32768  7 \n");
+}
+
+TEST(PrintCountTest, IntegerTextBeyondSixteenBits) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, " 0 "},         {-1, "-1 "},        {3, " 3 "},          {32767, " 32767 "},
+      {32768, " 32768 "}, {40000, " 40000 "}, {-40000, "-40000 "}, {3000000000, " 3000000000 "}};
+  for (const auto& [count, text] : cases) {
+    RecordingTarget target;
+    PrintCount(target, count, Separator::Semicolon);
+    EXPECT_EQ(target.bytes, text);
+  }
 }
 
 }  // namespace
