@@ -53,5 +53,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The C++ runtime the binary links against, as dpkg-shlibdeps finds it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, only to print on the spooler's queues.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libcups2)
 
 include(CPack)
