@@ -19,10 +19,29 @@ constexpr std::array<std::pair<std::string_view, ReportChoice>, 6> kReports{{
     {"3", ReportChoice::Both()},
 }};
 
-constexpr std::array<std::pair<std::string_view, OutputFormat>, 2> kFormats{{
+constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormats{{
     {"text", OutputFormat::kText},
     {"dos", OutputFormat::kDos},
+    {"html", OutputFormat::kHtml},
+    {"json", OutputFormat::kJson},
+    {"tags", OutputFormat::kTags},
 }};
+
+// Where -f tags writes without -o, as editors look for it.
+constexpr char kTagsFile[] = "tags";
+constexpr int kCheckOption = 256;
+
+// A printer port takes the report's pages, not a document.
+bool IsPrinterPort(std::string_view destination) {
+  if (destination.size() != 5 || destination[4] != ':' || destination[3] < '1' ||
+      destination[3] > '3') {
+    return destination.starts_with("cups:");
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    if ((destination[i] & ~0x20) != "LPT"[i]) return false;
+  }
+  return true;
+}
 
 template <typename Value, std::size_t N>
 std::optional<Value> Lookup(const std::array<std::pair<std::string_view, Value>, N>& table,
@@ -45,7 +64,8 @@ constexpr char kShortOptions[] = "-:r:o:f:hV";
 constexpr option kLongOptions[] = {
     {"report", required_argument, nullptr, 'r'}, {"output", required_argument, nullptr, 'o'},
     {"format", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {nullptr, 0, nullptr, 0},
+    {"version", no_argument, nullptr, 'V'},      {"check", no_argument, nullptr, kCheckOption},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The option as the user wrote it, for a message.
@@ -67,6 +87,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   line.run.format = OutputFormat::kText;
   bool help = false;
   bool version = false;
+  bool report_asked = false;
+  bool destination_given = false;
   std::optional<CommandLine> error;
   // getopt keeps its place between calls; 0 starts it afresh.
   optind = 0;
@@ -80,6 +102,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         line.run.input_files.emplace_back(optarg);
         break;
       case 'r':
+        report_asked = true;
         if (const auto report = Lookup(kReports, optarg)) {
           line.run.report = *report;
         } else {
@@ -87,14 +110,21 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         }
         break;
       case 'o':
+        report_asked = true;
+        destination_given = true;
         line.run.destination = optarg;
         break;
       case 'f':
+        report_asked = true;
         if (const auto format = Lookup(kFormats, optarg)) {
           line.run.format = *format;
         } else {
-          error = UsageError(std::string("unknown format '") + optarg + "' (text or dos)");
+          error = UsageError(std::string("unknown format '") + optarg +
+                             "' (text, dos, html, json or tags)");
         }
+        break;
+      case kCheckOption:
+        line.run.check = true;
         break;
       case 'h':
         help = true;
@@ -116,6 +146,12 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   // Behind "--" every argument is a file.
   for (int index = optind; index < argc; ++index) line.run.input_files.emplace_back(argv[index]);
   if (line.run.input_files.empty()) return UsageError("no program file named");
+  // The problems alone, unless a report is asked for as well.
+  line.run.writes_report = !line.run.check || report_asked;
+  if (line.run.format == OutputFormat::kTags && !destination_given) line.run.destination = kTagsFile;
+  if (IsDocument(line.run.format) && IsPrinterPort(line.run.destination)) {
+    return UsageError("a printer takes the text report only, not -f html, json or tags");
+  }
   return line;
 }
 

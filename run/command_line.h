@@ -23,6 +23,7 @@ CommandLine ReadCommandLine(int argc, char** argv);
 
 // The synopsis that follows a usage error.
 inline constexpr char kUsageLine[] =
-    "usage: brambler [-r xref|list|both] [-o DEST] [-f text|dos] FILE...  (brambler --help)";
+    "usage: brambler [-r xref|list|both] [-o DEST] [-f text|dos|html|json|tags] [--check] "
+    "FILE...  (brambler --help)";
 
 }  // namespace brambler

@@ -66,6 +66,35 @@ TEST(CommandLineTest, RunsOverTheFilesInTheOrderGiven) {
   }
 }
 
+// --check alone tells the problems only; a report asked for is written too.
+TEST(CommandLineTest, ReadsTheFormatsForReadingAndTheCheck) {
+  struct Case {
+    std::vector<std::string> arguments;
+    OutputFormat format;
+    std::string destination;
+    bool check;
+    bool writes_report;
+  };
+  const Case cases[] = {
+      {{"-f", "html", "G.BAS"}, OutputFormat::kHtml, "-", false, true},
+      {{"--format=json", "-o", "g.json", "G.BAS"}, OutputFormat::kJson, "g.json", false, true},
+      {{"-f", "tags", "G.BAS"}, OutputFormat::kTags, "tags", false, true},
+      {{"-f", "tags", "-o", "-", "G.BAS"}, OutputFormat::kTags, "-", false, true},
+      {{"--check", "G.BAS"}, OutputFormat::kText, "-", true, false},
+      {{"G.BAS", "--check", "-r", "both"}, OutputFormat::kText, "-", true, true},
+      {{"--check", "-o", "G.LST", "G.BAS"}, OutputFormat::kText, "G.LST", true, true},
+      {{"--check", "-f", "html", "G.BAS"}, OutputFormat::kHtml, "-", true, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = Read(c.arguments);
+    ASSERT_EQ(line.action, Action::kRun) << c.arguments.front() << ": " << line.problem;
+    EXPECT_EQ(line.run.format, c.format) << c.arguments.front();
+    EXPECT_EQ(line.run.destination, c.destination) << c.arguments.front();
+    EXPECT_EQ(line.run.check, c.check) << c.arguments.front();
+    EXPECT_EQ(line.run.writes_report, c.writes_report) << c.arguments.front();
+  }
+}
+
 TEST(CommandLineTest, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(Read({"--help"}).action, Action::kHelp);
   EXPECT_EQ(Read({"-h", "GAME.BAS", "-x"}).action, Action::kHelp);
@@ -86,7 +115,9 @@ TEST(CommandLineTest, UsageErrorsSayWhatWasWrong) {
       {{"GAME.BAS", "--report"}, "option --report needs a value"},
       {{"-r", "4", "GAME.BAS"}, "unknown report '4'"},
       {{"-r", "XREF", "GAME.BAS"}, "unknown report 'XREF'"},
-      {{"--format=html", "GAME.BAS"}, "unknown format 'html'"},
+      {{"--format=pdf", "GAME.BAS"}, "unknown format 'pdf'"},
+      {{"-f", "html", "-o", "LPT1:", "GAME.BAS"}, "a printer takes the text report only"},
+      {{"-f", "tags", "-o", "lpt2:", "GAME.BAS"}, "a printer takes the text report only"},
       {{"-r", "both"}, "no program file named"},
       {{"--"}, "no program file named"},
   };

@@ -26,7 +26,16 @@ struct ReportChoice {
 enum class OutputFormat {
   kDos,   // as a disk file of the system: CR LF, the end-of-file mark, records of 128
   kText,  // as host text: LF line ends, no mark, no filler
+  // Documents made of the whole run instead of the report's pages:
+  kHtml,  // one page to read and follow links in
+  kJson,  // the cross reference as data
+  kTags,  // a tags file for editors
 };
+
+inline bool IsDocument(OutputFormat format) {
+  return format == OutputFormat::kHtml || format == OutputFormat::kJson ||
+         format == OutputFormat::kTags;
+}
 
 // One run, however it was asked for: the dialogue and the command line both
 // fill it, and the run loop works from it alone.
@@ -36,6 +45,10 @@ struct RunDescription {
   std::string destination;
   ReportChoice report;
   OutputFormat format = OutputFormat::kDos;
+  // Each program's problems are told, as compilers tell theirs.
+  bool check = false;
+  // False when only the problems are asked for.
+  bool writes_report = true;
 };
 
 }  // namespace brambler

@@ -4,17 +4,29 @@
 #include "platform/error_locations.h"
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
+#include "report/program_reading.h"
 #include "report/print_layer.h"
 #include "report/symbol_report.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
+#include "store/program_map.h"
 #include "store/symbol_store.h"
+#include "store/token_tee.h"
 
 namespace brambler {
 namespace {
 
+// Where nothing is printed: a document is made of the readings instead.
+class NoTarget : public PrintTarget {
+ public:
+  void WriteChar(std::uint8_t) override {}
+  int CurrentColumn() const override { return 1; }
+  int LineWidth() const override { return kNoLimit; }
+  void EndLine() override {}
+};
+
 FileForm FormOf(OutputFormat format) {
-  return format == OutputFormat::kText ? FileForm::kText : FileForm::kDos;
+  return format == OutputFormat::kDos ? FileForm::kDos : FileForm::kText;
 }
 
 }  // namespace
@@ -37,17 +49,18 @@ std::optional<RunFailure> RunLoop::Run(const RunDescription& run) {
   RunFailure::Concern concern = RunFailure::Concern::kDestination;
   const std::string* file = nullptr;
   try {
-    PrintTarget& output = channels_.Output(kOutputChannel);
+    // A document or the problems alone are made of what the run collects.
+    const bool prints = run.writes_report && !IsDocument(run.format);
     for (const std::string& name : run.input_files) {
       file = &name;
       concern = RunFailure::Concern::kInput;
       channels_.CloseChannel(kSourceChannel);
       channels_.OpenChannel(kSourceChannel, name, ChannelMode::kInput);
-      ProcessFile(name, run.report, concern);
+      ProcessFile(name, run.report, prints, concern);
       concern = RunFailure::Concern::kDestination;
-      PrintText(output, AsText(kFormFeed), Separator::Semicolon);
+      if (prints) PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
     }
-    PrintText(output, AsText(kFormFeed), Separator::Semicolon);
+    if (prints) PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
   } catch (const RunError& error) {
     // A failure met once a stop signal came is the stop: a wait it cut short.
     stops_.ThrowIfCaught();
@@ -61,18 +74,36 @@ std::optional<RunFailure> RunLoop::Run(const RunDescription& run) {
 }
 
 // concern follows the step in hand, so that a failure is known by its cause.
-void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report,
+void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, bool prints,
                           RunFailure::Concern& concern) {
   using Concern = RunFailure::Concern;
   concern = Concern::kDestination;
-  PrintTarget& output = channels_.Output(kOutputChannel);
-  PageLayout layout(output, report.lists);
+  const bool lists = prints && report.lists;
+  const bool cross_references = prints && report.cross_references;
+  NoTarget no_output;
+  PrintTarget& output = prints ? channels_.Output(kOutputChannel) : no_output;
+  PageLayout layout(output, lists);
   layout.BuildPageHeading(name, clock_.Now());
   SymbolStore store;
-  LineScanner scanner(keywords_, store, report.echoes ? echo_ : nullptr);
+  // The map hears the same pass as the store, when a reading is collected.
+  std::optional<ProgramMap> map;
+  if (collector_ != nullptr) map.emplace(collector_->KeepsTexts());
+  std::optional<TokenTee> tokens;
+  std::optional<EchoTee> echoes;
+  TokenSink* sink = &store;
+  LineNumberEcho* echo = report.echoes && prints ? echo_ : nullptr;
+  if (map) {
+    sink = &tokens.emplace(store, *map);
+    if (echo != nullptr) {
+      echo = &echoes.emplace(*echo, *map);
+    } else {
+      echo = &*map;
+    }
+  }
+  LineScanner scanner(keywords_, *sink, echo);
   scanner.ResetFile();
   store.ResetStore();
-  if (report.lists) layout.StartPage();
+  if (lists) layout.StartPage();
   SourceReader& reader = channels_.Reader(kSourceChannel);
   for (;;) {
     concern = Concern::kInput;
@@ -80,15 +111,21 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report,
     stops_.ThrowIfCaught();
     const std::string_view line = reader.ReadSourceLine();
     concern = Concern::kDestination;
-    if (report.lists) layout.ListSourceLine(line);
+    if (lists) layout.ListSourceLine(line);
     concern = Concern::kProgram;
-    if (report.cross_references) scanner.ScanLine(line);
+    if (map) map->StartLine(line);
+    if (cross_references || map) scanner.ScanLine(line);
+    if (map) map->EndLine(reader.LastLineEnd());
   }
   // A stop signal may also have ended a read that waited.
   stops_.ThrowIfCaught();
   concern = Concern::kDestination;
-  if (report.cross_references) {
+  if (cross_references) {
     PrintSymbolReport(store, scanner.LineTotal(), scanner.ByteTotal(), layout, &stops_);
+  }
+  if (map) {
+    collector_->TakeReading(ReadProgram(name, layout.PageHeading(), std::move(*map), store,
+                                        scanner.LineTotal(), scanner.ByteTotal()));
   }
 }
 

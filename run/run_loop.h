@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/run_error.h"
 #include "run/channels.h"
+#include "run/reading_collector.h"
 #include "run/run_description.h"
 #include "source/keyword_table.h"
 #include "source/token_sink.h"
@@ -42,15 +43,18 @@ class RunLoop {
   // memory pass through as they came, and so does a stop signal
   // (StopRequest), also one that cut a wait short.
   std::optional<RunFailure> Run(const RunDescription& run);
+  // From now on each file's reading goes to collector as well; nullptr stops it.
+  void CollectReadings(ReadingCollector* collector) { collector_ = collector; }
 
  private:
-  void ProcessFile(const std::string& name, const ReportChoice& report,
+  void ProcessFile(const std::string& name, const ReportChoice& report, bool prints,
                    RunFailure::Concern& concern);
 
   ChannelTable& channels_;
   Clock& clock_;
   const StopSignals& stops_;
   LineNumberEcho* echo_;
+  ReadingCollector* collector_ = nullptr;
   KeywordTable keywords_;
 };
 

@@ -9,7 +9,8 @@ set -euo pipefail
 
 build=(cmake g++ pkg-config libcups2-dev)
 # The printing tests run a spooler of their own and read what it printed.
-test=("${build[@]}" libgtest-dev libgmock-dev procps cups printer-driver-cups-pdf poppler-utils)
+test=("${build[@]}" libgtest-dev libgmock-dev procps cups printer-driver-cups-pdf poppler-utils
+  nlohmann-json3-dev vim chromium chromium-driver python3-selenium)
 ci=("${test[@]}" clang libclang-rt-14-dev dpkg-dev lintian)
 
 case "${1:-}" in

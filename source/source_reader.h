@@ -26,9 +26,9 @@ class SourceReader {
   // The text line, counted from 1 by LF as editors count, on which the last
   // line read began.
   std::uint64_t TextLine() const { return text_line_; }
+  static constexpr std::size_t kLineLimit = 255;
 
  private:
-  static constexpr std::size_t kLineLimit = 255;
   static constexpr int kEndOfData = -1;
   static constexpr std::size_t kNotPlain = static_cast<std::size_t>(-1);
 

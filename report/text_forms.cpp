@@ -1,0 +1,98 @@
+#include "report/text_forms.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+
+namespace brambler {
+namespace {
+
+// The length of the UTF-8 sequence at the start of bytes, or 0 when it is none.
+std::size_t Utf8Length(std::string_view bytes) {
+  const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+  const std::uint8_t lead = byte(0);
+  std::size_t length;
+  char32_t code;
+  char32_t least;
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (bytes.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+void AppendGlyphs(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte >= 32 && byte < 127) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(out, Cp437Glyph(byte));
+    }
+  }
+}
+
+void AppendHostText(std::string& out, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t length = Utf8Length(bytes);
+    if (length == 0) {
+      AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(bytes.front())));
+      bytes.remove_prefix(1);
+    } else {
+      out.append(bytes.substr(0, length));
+      bytes.remove_prefix(length);
+    }
+  }
+}
+
+void AppendHtmlText(std::string& out, std::string_view utf8) {
+  for (char c : utf8) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default:
+        if (byte < 32 || byte == 127) {
+          AppendUtf8(out, Cp437Glyph(byte));
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+}
+
+void AppendJsonText(std::string& out, std::string_view utf8) {
+  for (char c : utf8) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(c);
+    } else if (byte < 32) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+}  // namespace brambler
