@@ -5,6 +5,7 @@
 
 #include "platform/stop_signals.h"
 #include "run/error_messages.h"
+#include "run/reading_output.h"
 
 namespace brambler {
 namespace {
@@ -18,16 +19,43 @@ std::string DestinationName(const std::string& name) {
 }  // namespace
 
 CommandRun::CommandRun(ChannelTable& channels, Clock& clock, const StopSignals& stops,
-                       std::FILE* errors)
-    : channels_(channels), loop_(channels, clock, stops, nullptr), errors_(errors) {}
+                       std::FILE* errors, std::FILE* output)
+    : channels_(channels),
+      loop_(channels, clock, stops, nullptr),
+      errors_(errors),
+      output_(output) {}
 
 int CommandRun::Run(RunDescription run) {
   KeepReadableFiles(run);
   // Nothing is created for a run without a file to report.
   if (run.input_files.empty()) return status_;
+  RunLoopOnce(run);
+  CloseAll(run);
+  return status_;
+}
+
+// The report, or the document, or the problems alone; with the check the
+// problems go beside a report on the error stream.
+void CommandRun::RunLoopOnce(const RunDescription& run) {
+  StreamSink problems(run.writes_report ? errors_ : output_);
+  std::optional<TargetSink> document;
+  std::optional<ReadingOutput> readings;
   try {
-    loop_.OpenDestination(run);
-    if (const std::optional<RunFailure> failure = loop_.Run(run)) Report(*failure, run);
+    if (run.writes_report) loop_.OpenDestination(run);
+    if (run.check || (run.writes_report && IsDocument(run.format))) {
+      if (run.writes_report && IsDocument(run.format)) {
+        document.emplace(channels_.Output(RunLoop::kOutputChannel));
+      }
+      readings.emplace(run, &problems, document ? &*document : nullptr);
+      loop_.CollectReadings(&*readings);
+    }
+    const std::optional<RunFailure> failure = loop_.Run(run);
+    loop_.CollectReadings(nullptr);
+    if (failure) {
+      Report(*failure, run);
+    } else if (readings) {
+      readings->Finish();
+    }
   } catch (const RunError& error) {
     Complain(DestinationName(run.destination), error.Code());
   } catch (const StopRequest&) {
@@ -36,8 +64,11 @@ int CommandRun::Run(RunDescription run) {
   } catch (const std::bad_alloc&) {
     Complain(DestinationName(run.destination), errors::kOutOfStringSpace);
   }
-  CloseAll(run);
-  return status_;
+  loop_.CollectReadings(nullptr);
+  if (readings && !problems.Flush()) {
+    Complain(run.writes_report ? "standard error" : "standard output", errors::kDeviceIoError);
+  }
+  if (run.check && readings && readings->FoundProblems()) status_ = kFailure;
 }
 
 void CommandRun::KeepReadableFiles(RunDescription& run) {

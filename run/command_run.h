@@ -21,14 +21,18 @@ class CommandRun {
   static constexpr int kSuccess = 0;
   static constexpr int kFailure = 1;
 
-  CommandRun(ChannelTable& channels, Clock& clock, const StopSignals& stops, std::FILE* errors);
+  // output takes the problems when they are all that is asked for.
+  CommandRun(ChannelTable& channels, Clock& clock, const StopSignals& stops, std::FILE* errors,
+             std::FILE* output = stdout);
 
   // A file that cannot be read is named and left out, the others are still
   // reported; a failure of the run ends it. Every channel is closed after.
+  // With the check, problems found in a program fail the run too.
   int Run(RunDescription run);
 
  private:
   void KeepReadableFiles(RunDescription& run);
+  void RunLoopOnce(const RunDescription& run);
   void Report(const RunFailure& failure, const RunDescription& run);
   void Complain(std::string_view name, int code, std::uint64_t text_line = 0);
   void CloseAll(const RunDescription& run);
@@ -36,6 +40,7 @@ class CommandRun {
   ChannelTable& channels_;
   RunLoop loop_;
   std::FILE* errors_;
+  std::FILE* output_;
   int status_ = kSuccess;
 };
 
