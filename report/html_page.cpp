@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "report/page_layout.h"
-#include "report/print_layer.h"
+#include "report/format_number.h"
 #include "report/text_forms.h"
 
 namespace brambler {

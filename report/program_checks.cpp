@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "report/print_layer.h"
+#include "report/format_number.h"
 #include "source/source_reader.h"
 
 namespace brambler {
