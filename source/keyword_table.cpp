@@ -40,17 +40,8 @@ std::uint64_t WordAt(std::string_view line, std::size_t at) {
 }  // namespace
 
 void KeywordTable::LoadKeywordTable() {
-  letter_index_.fill(0);
   int keyword_count = 0;
-  for (std::string_view text : kKeywordList) {
-    entries_[++keyword_count] = text;
-    if (text == "\\") break;
-    std::int16_t& first = letter_index_[text[0] - 'A'];
-    if (first == 0) first = static_cast<std::int16_t>(keyword_count);
-  }
-  for (std::int16_t& first : letter_index_) {
-    if (first == 0) first = static_cast<std::int16_t>(keyword_count);
-  }
+  for (std::string_view text : kKeywordList) entries_[++keyword_count] = text;
   LoadPairIndex();
 }
 

@@ -17,7 +17,6 @@ class KeywordTable {
 
   KeywordTable() { LoadKeywordTable(); }
 
-  void LoadKeywordTable();
   // The number of the entry that stands in line at position (counted from 1)
   // with all its characters inside the line, searched in the group of letter
   // ("A".."Z"); kNone when there is none.
@@ -31,7 +30,6 @@ class KeywordTable {
   }
 
   std::string_view Entry(int number) const { return entries_[number]; }
-  int LetterIndex(char letter) const { return letter_index_[letter - 'A']; }
 
  private:
   static constexpr int kLetters = 26;
@@ -41,6 +39,7 @@ class KeywordTable {
   // One load compares this much of a keyword; only RANDOMIZE is longer.
   static constexpr std::size_t kWordBytes = 8;
 
+  void LoadKeywordTable();
   void LoadPairIndex();
   int SearchPair(std::string_view line, std::size_t at, int pair) const;
   int PairOf(char first, char second) const {
@@ -49,7 +48,6 @@ class KeywordTable {
   }
 
   std::array<std::string_view, kSentinel + 1> entries_{};
-  std::array<std::int16_t, kLetters> letter_index_{};
   std::array<std::uint8_t, 256> code_{};
   // The entries of each pair of first two letters, in table order: a search
   // compares only the few keywords that can match at all, each at one load.

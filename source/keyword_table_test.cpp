@@ -7,27 +7,21 @@
 namespace brambler {
 namespace {
 
-TEST(KeywordTableTest, LoadSetsLetterIndexAndSentinel) {
+TEST(KeywordTableTest, EntriesRunFromAbsToXorThenTheSentinel) {
   const KeywordTable table;
-  const int expected[26] = {1,  8,  11,  30,  41,  51,  56,  59,  60,  158, 68,  70,  84,
-                            91, 95, 102, 158, 113, 125, 141, 148, 150, 152, 157, 158, 158};
-  for (int i = 0; i < 26; ++i) {
-    EXPECT_EQ(table.LetterIndex(static_cast<char>('A' + i)), expected[i]) << char('A' + i);
-  }
   EXPECT_EQ(table.Entry(KeywordTable::kSentinel), "\\");
   EXPECT_EQ(table.Entry(1), "ABS");
   EXPECT_EQ(table.Entry(157), "XOR");
 }
 
 // The search takes the first match in a group, so no keyword may be the
-// beginning of a later one, and each group holds only its own letter.
+// beginning of a later one, and the entries run in order of their first letter.
 TEST(KeywordTableTest, GroupsAreOrderedForFirstMatch) {
   const KeywordTable table;
   for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
     const std::string_view entry = table.Entry(k);
     ASSERT_GE(entry.size(), 2u);
     ASSERT_LE(entry.size(), 9u);
-    EXPECT_GE(k, table.LetterIndex(entry[0])) << entry;
     if (k > 1) {
       EXPECT_LE(table.Entry(k - 1)[0], entry[0]) << entry;
     }
