@@ -11,6 +11,8 @@ namespace {
 constexpr int kListingPageLimit = 60;
 constexpr int kPageColumn = 68;
 constexpr int kLinesAfterHeading = 3;
+// Above the cross reference's page limit: its first symbol opens a page.
+constexpr int kLineCountAtSectionStart = 60;
 constexpr std::string_view kPageEjectMark = "'PG";
 
 // Rounds to whole seconds; the hour is not carried, so a day ends at 24:00:00.
@@ -52,6 +54,11 @@ void PageLayout::StartPage() {
   PrintText(output_, "", Separator::EndOfStatement);
   PrintText(output_, "", Separator::EndOfStatement);
   page_line_count_ = kLinesAfterHeading;
+}
+
+void PageLayout::StartSection() {
+  page_number_ = 0;
+  page_line_count_ = kLineCountAtSectionStart;
 }
 
 void PageLayout::ListSourceLine(std::string_view source_line) {

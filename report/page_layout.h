@@ -28,10 +28,13 @@ class PageLayout {
 
   PrintTarget& Output() const { return output_; }
   const std::string& PageHeading() const { return page_heading_; }
+  // A section of its own, as the cross reference after the listing: its pages
+  // are numbered from 1 again, and the page before its first one counts as
+  // full, so that the section's first page test starts a page.
+  void StartSection();
+
   std::int32_t PageNumber() const { return page_number_; }
-  void SetPageNumber(std::int32_t page_number) { page_number_ = page_number; }
   int PageLineCount() const { return page_line_count_; }
-  void SetPageLineCount(int page_line_count) { page_line_count_ = page_line_count; }
   void CountLine() { ++page_line_count_; }
 
  private:

@@ -29,6 +29,16 @@ struct Fixture {
   PageLayout page;
 };
 
+// Brings the layout to page number page with count lines counted on it, as a
+// listing would, and drops what that printed.
+void Reach(Fixture& f, int page, int count) {
+  for (int i = 0; i < page; ++i) f.page.StartPage();
+  for (int i = f.page.PageLineCount(); i < count; ++i) f.page.ListSourceLine("x");
+  f.target.bytes.clear();
+  ASSERT_EQ(f.page.PageNumber(), page);
+  ASSERT_EQ(f.page.PageLineCount(), count);
+}
+
 TEST(PageLayoutTest, FirstListingPageByteForByte) {
   Fixture f;
   f.page.StartPage();
@@ -70,7 +80,7 @@ TEST(PageLayoutTest, FormFeedBeforeAPage) {
   const Case cases[] = {{false, 0, false}, {false, 1, true}, {false, 5, true}, {true, 0, true}};
   for (const Case& c : cases) {
     Fixture f(c.lists);
-    f.page.SetPageNumber(c.page_number);
+    Reach(f, c.page_number, c.page_number == 0 ? 0 : 3);
     f.page.StartPage();
     EXPECT_EQ(f.target.bytes.starts_with('\x0c'), c.form_feed) << c.lists << c.page_number;
     EXPECT_EQ(f.page.PageNumber(), c.page_number + 1);
@@ -91,7 +101,7 @@ TEST(PageLayoutTest, LongFileNamePutsPageOnASecondLine) {
 
 TEST(PageLayoutTest, PageNumberPastSixteenBitsIsPrintedTrue) {
   Fixture f(false);
-  f.page.SetPageNumber(32767);
+  Reach(f, 32767, 3);
   f.page.StartPage();
   EXPECT_NE(f.target.bytes.find("PAGE 32768 \r\n"), std::string::npos);
 }
@@ -115,7 +125,7 @@ TEST(PageLayoutTest, LinesArePrintedInPiecesAndChunks) {
   };
   for (const Case& c : cases) {
     Fixture f;
-    f.page.SetPageLineCount(10);
+    Reach(f, 1, 10);
     f.page.ListSourceLine(c.line);
     std::string expected;
     for (const std::string& text : c.printed) expected += text + kEnd;
@@ -127,8 +137,7 @@ TEST(PageLayoutTest, LinesArePrintedInPiecesAndChunks) {
 TEST(PageLayoutTest, NewPageWhenTheCountPassesSixty) {
   for (int count : {60, 61}) {
     Fixture f;
-    f.page.SetPageNumber(1);
-    f.page.SetPageLineCount(count);
+    Reach(f, 1, count);
     f.page.ListSourceLine("10 X");
     const std::string page_two = "\x0c" + HeadingLines(f.page.PageHeading(), 2);
     EXPECT_EQ(f.target.bytes, (count == 61 ? page_two : "") + "10 X\r\n") << count;
@@ -137,8 +146,7 @@ TEST(PageLayoutTest, NewPageWhenTheCountPassesSixty) {
 
 TEST(PageLayoutTest, BrokenLineStaysWholeOnItsPage) {
   Fixture f;
-  f.page.SetPageNumber(1);
-  f.page.SetPageLineCount(60);
+  Reach(f, 1, 60);
   f.page.ListSourceLine("1\n2\n3\n4\n5");
   EXPECT_EQ(f.target.bytes, "1\r\n2\r\n3\r\n4\r\n5\r\n");
   EXPECT_EQ(f.page.PageLineCount(), 65);

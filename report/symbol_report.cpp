@@ -13,7 +13,6 @@ namespace brambler {
 namespace {
 
 constexpr int kReportPageLimit = 56;
-constexpr int kLineCountAtStart = 60;
 constexpr std::size_t kRefsPerLine = 7;
 constexpr int kRefColumn = 16;
 constexpr int kHeadingRefColumn = 20;
@@ -99,8 +98,7 @@ void StartReportPage(PageLayout& page) {
 
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
                        PageLayout& page, const StopSignals* stops) {
-  page.SetPageNumber(0);
-  page.SetPageLineCount(kLineCountAtStart);
+  page.StartSection();
   const SymbolTables::Listing listing = store.ListSymbols();
   for (const SymbolTables::Symbol& symbol : listing.symbols) {
     if (stops != nullptr) stops->ThrowIfCaught();

@@ -67,7 +67,9 @@ std::string Report(const Symbols& symbols, bool lists = false, float line_total 
   RecordingTarget target;
   PageLayout page(target, lists);
   page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
-  page.SetPageNumber(3);
+  // Three pages of listing before: the report numbers its own from 1.
+  for (int i = 0; i < 3; ++i) page.StartPage();
+  target.bytes.clear();
   PrintSymbolReport(FakeTables(symbols), line_total, byte_total, page);
   return target.bytes;
 }
