@@ -71,10 +71,10 @@ std::optional<std::string> Environment(const std::string& name) {
 }
 
 brambler::HostPrinterPorts Printers(const brambler::StopSignals& stops) {
-  return brambler::HostPrinterPorts({Environment("BRAMBLER_LPT1").value_or(""),
-                                     Environment("BRAMBLER_LPT2").value_or(""),
-                                     Environment("BRAMBLER_LPT3").value_or("")},
-                                    "/dev/lp", brambler::SpoolerLibrary::kFile, &stops);
+  return brambler::HostPrinterPorts(
+      {Environment("BRAMBLER_LPT1").value_or(""), Environment("BRAMBLER_LPT2").value_or(""),
+       Environment("BRAMBLER_LPT3").value_or("")},
+      "/dev/lp", brambler::SpoolerLibrary::kFile, &stops);
 }
 
 brambler::SystemClock Clock() {

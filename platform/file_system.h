@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ class FileSystem {
   // matches is removed first.
   virtual int Create(char drive, std::string_view name, std::unique_ptr<OutputFile>* file) = 0;
   virtual int Rename(char drive, std::string_view old_name, std::string_view new_name) = 0;
+  // The plain file that standard output writes, for names that reach it.
+  virtual std::optional<FileIdentity> StandardOutputFile() { return std::nullopt; }
 };
 
 // Of the names that equal wanted without regard to case, the one spelt

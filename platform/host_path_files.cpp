@@ -161,16 +161,20 @@ int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFil
   if (path.empty()) return errors::kBadFileName;
   const std::string host(path);
   // Not waiting: a named pipe that nobody reads must not hang the run.
-  const int fd =
-      ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return CreatingError(errno);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   *file = std::make_unique<DescriptorOutput>(fd, true);
   return 0;
 }
 
-int HostPathFiles::Rename(char, std::string_view, std::string_view) {
-  return errors::kBadFileName;
+std::optional<FileIdentity> HostPathFiles::StandardOutputFile() {
+  struct stat info;
+  if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
 }
+
+int HostPathFiles::Rename(char, std::string_view, std::string_view) { return errors::kBadFileName; }
 
 }  // namespace brambler

@@ -20,6 +20,8 @@ class HostPathFiles : public FileSystem {
   int Create(char drive, std::string_view path, std::unique_ptr<OutputFile>* file) override;
   // Paths are never renamed.
   int Rename(char drive, std::string_view old_path, std::string_view new_path) override;
+  // When it is a plain file: appending to an input would read itself forever.
+  std::optional<FileIdentity> StandardOutputFile() override;
 
  private:
   const StopSignals& stops_;

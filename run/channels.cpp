@@ -157,8 +157,8 @@ bool ChannelTable::FileExists(std::string_view text) {
 
 bool ChannelTable::IsSameFile(std::string_view output, std::string_view input) {
   const ChannelName a = ReadName(output);
-  if (a.IsStandardStream()) return false;
-  const std::optional<FileIdentity> file = HostFile(a);
+  const std::optional<FileIdentity> file =
+      a.IsStandardStream() ? files_.StandardOutputFile() : HostFile(a);
   return file && file == HostFile(ReadName(input));
 }
 

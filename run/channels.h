@@ -48,8 +48,8 @@ class ChannelTable {
   // name, a device name or a disk fault is raised as RenameFile raises it.
   bool FileExists(std::string_view name);
   // Whether writing output would destroy the existing file that input reads:
-  // both reach one host file, output as a disk name or as a printer port that
-  // is a plain file (standard output is none).
+  // both reach one host file, output as a disk name, as a printer port that
+  // is a plain file, or as standard output that is one.
   bool IsSameFile(std::string_view output, std::string_view input);
 
   bool IsOpen(int channel) const { return open_.contains(channel); }

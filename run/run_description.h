@@ -9,9 +9,9 @@ namespace brambler {
 // What the run reports, decided once by the face that asked for it; the
 // layers below only read these answers.
 struct ReportChoice {
-  bool lists = false;             // each file begins with a page and every line is listed
-  bool cross_references = true;   // the lines are scanned and the table printed
-  bool echoes = false;            // the scanned line numbers run by on the console
+  bool lists = false;            // each file begins with a page and every line is listed
+  bool cross_references = true;  // the lines are scanned and the table printed
+  bool echoes = false;           // the scanned line numbers run by on the console
 
   // The menu's number, whatever it is: above 1 lists, all but 2 cross-reference;
   // only both on the screen device keep the echo off the report.

@@ -13,13 +13,13 @@ TEST(ReportChoiceTest, TheMenuAnswerDecidesOnce) {
     std::string output;
     bool lists, cross_references, echoes;
   } cases[] = {
-      {1, "LPT1:", false, true, true},    {0, "OUT", false, true, true},
-      {-5, "OUT", false, true, true},     {0.9f, "OUT", false, true, true},
-      {2, "OUT", true, false, true},      {3, "OUT", true, true, true},
-      {1.5f, "OUT", true, true, true},    {100, "OUT", true, true, true},
-      {3, "SCRN:", true, true, false},    {3, "SCRN:X", true, true, false},
-      {1, "SCRN:", false, true, true},    {2, "SCRN:", true, false, true},
-      {3, "scrn:", true, true, true},     {3, "SCRN", true, true, true},
+      {1, "LPT1:", false, true, true},   {0, "OUT", false, true, true},
+      {-5, "OUT", false, true, true},    {0.9f, "OUT", false, true, true},
+      {2, "OUT", true, false, true},     {3, "OUT", true, true, true},
+      {1.5f, "OUT", true, true, true},   {100, "OUT", true, true, true},
+      {3, "SCRN:", true, true, false},   {3, "SCRN:X", true, true, false},
+      {1, "SCRN:", false, true, true},   {2, "SCRN:", true, false, true},
+      {3, "scrn:", true, true, true},    {3, "SCRN", true, true, true},
       {3.5f, "SCRN:", true, true, true},
   };
   for (const auto& c : cases) {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/error_locations.h"
+#include "platform/stop_signals.h"
 #include "report/print_layer.h"
 #include "run/break_request.h"
 #include "run/console_number.h"
 #include "run/error_messages.h"
-#include "platform/stop_signals.h"
 
 namespace brambler {
 

@@ -84,7 +84,8 @@ TEST_F(Dialogue, MissingFileIsAskedForAgainWithTheSameNumber) {
                 "\n ASCII SAVED PROGRAM # 1  = PROG.BAS\n"
                 "\n ASCII SAVED PROGRAM # 2  = \n"
                 "\n OUTPUT FILE (DEFAULT IS LPT1:) -> OUT.TXT\n"
-                "\n" + kMenu + "2\n\n");
+                "\n" +
+                kMenu + "2\n\n");
   EXPECT_THAT(File("OUT.TXT"), StartsWith("\f'PROG.BAS'       01-01-1970     00:00:00"));
 }
 

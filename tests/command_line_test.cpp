@@ -197,15 +197,23 @@ TEST_F(CommandLineRun, AnOutputThatIsAnInputIsRefusedAndNothingChanges) {
     EXPECT_EQ(folder_.Read("GAME.BAS"), kProgram) << arguments[1];
     EXPECT_TRUE(fs::is_symlink(folder_.Path() / "LINK.BAS"));
   }
-  // Standard input counts as the file it reads.
+  // Standard input counts as the file it reads, standard output as the one
+  // it appends to.
   EXPECT_EQ(Shell(folder_.Path(), "\"$B\" -o GAME.BAS - < GAME.BAS 2>/dev/null"), 1);
   EXPECT_EQ(folder_.Read("GAME.BAS"), kProgram);
+  EXPECT_EQ(Shell(folder_.Path(), "\"$B\" -r list GAME.BAS >> GAME.BAS 2> err"), 1);
+  EXPECT_EQ(folder_.Read("GAME.BAS"), kProgram);
+  EXPECT_EQ(folder_.Read("err"), "brambler: standard output: File already open\n");
+  // A terminal or pipe on both sides is no file at all.
+  EXPECT_EQ(Shell(folder_.Path(), "cat GAME.BAS | \"$B\" - | cat > OUT.LST"), 0);
+  EXPECT_THAT(folder_.Read("OUT.LST"), HasSubstr("SYMBOL"));
 }
 
 TEST_F(CommandLineRun, AFailedWriteEndsTheRunWithStatusOne) {
   folder_.Write("GAME.BAS", kProgram);
   std::vector<std::string> big;
-  for (int n = 1; n <= 20000; ++n) big.push_back(std::to_string(n) + " PRINT A" + std::to_string(n));
+  for (int n = 1; n <= 20000; ++n)
+    big.push_back(std::to_string(n) + " PRINT A" + std::to_string(n));
   folder_.Write("BIG.BAS", DosText(big));
   // Each command keeps the tool's status and messages apart from the pipeline's.
   const std::string tool = "\"$B\" ";
@@ -242,12 +250,11 @@ TEST_F(CommandLineRun, AFailureFromTheProgramNamesItsTextLine) {
 }
 
 TEST_F(CommandLineRun, UsageErrorsAreOneLineAndStatusTwo) {
-  for (const std::vector<std::string>& arguments :
-       {std::vector<std::string>{"-x", "GAME.BAS"},
-        {"-r", "9", "GAME.BAS"},
-        {"--format=pdf", "GAME.BAS"},
-        {"GAME.BAS", "-o"},
-        {"-r", "both"}}) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-x", "GAME.BAS"},
+                                                    {"-r", "9", "GAME.BAS"},
+                                                    {"--format=pdf", "GAME.BAS"},
+                                                    {"GAME.BAS", "-o"},
+                                                    {"-r", "both"}}) {
     const ToolResult run = Run(arguments);
     EXPECT_EQ(run.exit_status, 2) << arguments[0];
     EXPECT_EQ(run.transcript, "");
