@@ -11,7 +11,7 @@ build=(cmake g++ pkg-config libcups2-dev)
 # The printing tests run a spooler of their own and read what it printed.
 test=("${build[@]}" libgtest-dev libgmock-dev procps cups printer-driver-cups-pdf poppler-utils
   nlohmann-json3-dev vim chromium chromium-driver python3-selenium)
-ci=("${test[@]}" clang libclang-rt-14-dev dpkg-dev lintian)
+ci=("${test[@]}" clang libclang-rt-14-dev clang-format-14 dpkg-dev lintian)
 
 case "${1:-}" in
   build) wanted=("${build[@]}") ;;
