@@ -41,8 +41,6 @@ int PrinterStatusFromRequest(ipp_status_t status) {
     case IPP_STATUS_ERROR_TIMEOUT:
     case IPP_STATUS_ERROR_BUSY:
       return errors::kDeviceTimeout;
-    case IPP_STATUS_ERROR_REQUEST_ENTITY:
-      return errors::kOutOfPaper;
     default:
       return errors::kDeviceFault;
   }
@@ -50,10 +48,8 @@ int PrinterStatusFromRequest(ipp_status_t status) {
 
 int PrinterStatusFromTransfer(http_status_t status) {
   // A connection that broke or stopped answering is a printer that went
-  // off line; a document the spooler will not hold is a full printer.
-  if (status == HTTP_STATUS_ERROR) return errors::kDeviceTimeout;
-  if (status == HTTP_STATUS_REQUEST_TOO_LARGE) return errors::kOutOfPaper;
-  return errors::kDeviceFault;
+  // off line.
+  return status == HTTP_STATUS_ERROR ? errors::kDeviceTimeout : errors::kDeviceFault;
 }
 
 }  // namespace brambler

@@ -33,9 +33,8 @@ TEST(SpoolerStatus, FailedRequestsAndTransfers) {
   EXPECT_EQ(PrinterStatusFromRequest(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE), 24);
   EXPECT_EQ(PrinterStatusFromRequest(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS), 25);
   EXPECT_EQ(PrinterStatusFromRequest(IPP_STATUS_ERROR_FORBIDDEN), 25);
-  EXPECT_EQ(PrinterStatusFromRequest(IPP_STATUS_ERROR_REQUEST_ENTITY), 27);
   EXPECT_EQ(PrinterStatusFromTransfer(HTTP_STATUS_ERROR), 24);
-  EXPECT_EQ(PrinterStatusFromTransfer(HTTP_STATUS_REQUEST_TOO_LARGE), 27);
+  EXPECT_EQ(PrinterStatusFromTransfer(HTTP_STATUS_REQUEST_TOO_LARGE), 25);
   EXPECT_EQ(PrinterStatusFromTransfer(HTTP_STATUS_FORBIDDEN), 25);
 }
 

@@ -37,7 +37,8 @@ class TestSpooler {
   static constexpr std::chrono::seconds kStartLimit{15};
   static constexpr std::chrono::seconds kJobLimit{30};
 
-  TestSpooler() {
+  // extra: lines added to the scheduler's configuration.
+  explicit TestSpooler(const std::string& extra = "") {
     std::string pattern = (std::filesystem::temp_directory_path() / "spooler-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       why_ = "no temporary folder";
@@ -50,7 +51,7 @@ class TestSpooler {
       std::filesystem::create_directories(dir_ / sub);
     }
     ::chmod((dir_ / "out").c_str(), 0777);
-    Start();
+    Start(extra);
   }
 
   ~TestSpooler() {
@@ -211,7 +212,7 @@ class TestSpooler {
     return out;
   }
 
-  void Start() {
+  void Start(const std::string& extra) {
     const std::string cupsd = Tool("cupsd");
     if (cupsd.empty() || Tool("lpadmin").empty()) {
       why_ = "cupsd or lpadmin is not installed";
@@ -226,7 +227,8 @@ class TestSpooler {
                         << "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\n"
                         << "PageLogFormat %p %j %P %C %{job-name}\n"
                         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-                        << "</Policy>\n";
+                        << "</Policy>\n"
+                        << extra;
     std::ofstream(files) << "ServerRoot " << (dir_ / "root").string() << "\n"
                          << "RequestRoot " << (dir_ / "spool").string() << "\n"
                          << "TempDir " << (dir_ / "spool" / "tmp").string() << "\n"

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "testing/test_spooler.h"
 #include "tests/live_run.h"
@@ -163,6 +164,27 @@ TEST_F(SpoolerRuns, AnErrorAfterTheFirstFileFinishesTheJobWithWhatWasPrinted) {
   EXPECT_EQ(printed.rfind("'LEDGER.BAS' ", 0), 0u);
   EXPECT_THAT(printed, EndsWith("RESUME 100\r\n\f"));
   EXPECT_THAT(spooler_.JobEnds(), HasSubstr("Job completed"));
+}
+
+// A spooler that drops the job while the report is printed (here: it holds
+// only so much of a request) ends the run with a printer's error: as the
+// timing goes, it answers with its refusal (a fault) or just closes the
+// connection (a printer gone off line). The job is given up.
+TEST(SpoolerDrops, AJobDroppedWhilePrintingEndsTheRunWithAPrinterError) {
+  TestSpooler spooler("MaxRequestSize 16k\n");
+  REQUIRE_TEST_SPOOLER(spooler);
+  const fs::path raw = spooler.AddRawQueue("raw");
+  ScratchFolder folder;
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 2000; ++n) lines.push_back(std::to_string(n) + " PRINT A" + std::to_string(n));
+  folder.Write("BIG.BAS", DosText(lines));
+  ToolResult result = RunTool(folder.Path(), "BIG.BAS\n\n\n2\n",
+                              {{"CUPS_SERVER", spooler.Server()}, {"BRAMBLER_LPT1", "cups:raw"}});
+  EXPECT_THAT(result.transcript, MatchesRegex(".*\nDevice (Timeout|Fault) in line [0-9]+\n\n\n?"));
+  EXPECT_THAT(result.transcript, HasSubstr(kMenu));
+  ASSERT_TRUE(spooler.WaitForQueue("raw"));
+  EXPECT_FALSE(fs::exists(raw));
+  EXPECT_THAT(spooler.JobEnds(), HasSubstr("anceled"));
 }
 
 // A break at the report question: the job has no byte and is cancelled.
