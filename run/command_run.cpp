@@ -104,7 +104,8 @@ void CommandRun::Report(const RunFailure& failure, const RunDescription& run) {
 void CommandRun::Complain(std::string_view name, int code, std::uint64_t text_line) {
   std::string line = "brambler: ";
   line.append(name);
-  line += ": ";
+  // A port's name ends in its colon already: "brambler: LPT1: Device Timeout".
+  line += name.ends_with(':') ? " " : ": ";
   if (text_line != 0) line += "line " + std::to_string(text_line) + ": ";
   line.append(ErrorMessage(code));
   line += '\n';

@@ -162,7 +162,7 @@ TEST_F(CommandLineRun, PrinterPortsPrintAsTheDialogueDoes) {
 
   const ToolResult absent = Run({"-o", "LPT3:", "GAME.BAS"}, "", kFixedTime);
   EXPECT_EQ(absent.exit_status, 1);
-  EXPECT_EQ(absent.errors, "brambler: LPT3:: Device Unavailable\n");
+  EXPECT_EQ(absent.errors, "brambler: LPT3: Device Unavailable\n");
 }
 
 TEST_F(CommandLineRun, UnreadableFilesAreNamedAndTheOthersStillReported) {
