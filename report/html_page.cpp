@@ -3,8 +3,8 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "report/page_layout.h"
 #include "report/format_number.h"
+#include "report/page_layout.h"
 #include "report/text_forms.h"
 
 namespace brambler {
@@ -84,15 +84,17 @@ std::string HostHtml(std::string_view bytes) {
 
 // The number text of a count, as the totals line prints it.
 std::string CountText(std::int64_t count) {
-  if (count >= -32768 && count <= 32767) return FormatNumber(static_cast<std::int16_t>(count)) + " ";
+  if (count >= -32768 && count <= 32767)
+    return FormatNumber(static_cast<std::int16_t>(count)) + " ";
   return (count < 0 ? "-" : " ") + std::to_string(count < 0 ? -count : count) + " ";
 }
 
 // Each number followed by its blank, as printed.
 std::string TotalsText(const ProgramReading& reading) {
-  return "LINES: " + FormatNumber(reading.line_total) + " " + "    BYTES: " +
-         FormatNumber(reading.byte_total) + " " + "     SYMBOLS: " +
-         CountText(reading.symbol_count) + "    REFERENCES: " + CountText(reading.reference_count);
+  return "LINES: " + FormatNumber(reading.line_total) + " " +
+         "    BYTES: " + FormatNumber(reading.byte_total) + " " +
+         "     SYMBOLS: " + CountText(reading.symbol_count) +
+         "    REFERENCES: " + CountText(reading.reference_count);
 }
 
 // The heading line of a listing page, PAGE at its column as far as it fits.
@@ -134,7 +136,8 @@ class Section {
       line_ids_[i] = prefix_ + "R" + std::to_string(i + 1);
       const ProgramMap::Line& line = lines[i];
       if (line.field != ProgramMap::Field::kNumbered || line.after_cut) continue;
-      if (line.number < 0 || line.number > 65535 || std::floor(line.number) != line.number) continue;
+      if (line.number < 0 || line.number > 65535 || std::floor(line.number) != line.number)
+        continue;
       const std::string number = std::to_string(static_cast<long>(line.number));
       const auto [known, added] = numbered_.try_emplace(number, i);
       if (!added) {
@@ -224,8 +227,8 @@ class Section {
     if (token.kind == ProgramMap::TokenKind::kLineReference && !token.target.empty()) {
       const auto target = numbered_.find(token.target);
       if (target == numbered_.end()) {
-        out_ += "<span class=\"missing\" title=\"no line " + token.target + "\">" + inner +
-                "</span>";
+        out_ +=
+            "<span class=\"missing\" title=\"no line " + token.target + "\">" + inner + "</span>";
       } else {
         out_ += "<a class=\"ref\" href=\"#" + line_ids_[target->second] + "\">" + inner + "</a>";
       }
@@ -240,10 +243,11 @@ class Section {
   }
 
   void WriteTable() {
-    out_ += "<h2>Cross reference</h2>\n<table class=\"xref\">\n<thead><tr class=\"print-only\"><th "
-            "colspan=\"2\">" +
-            ProgramHtml(reading_.page_heading) +
-            "</th></tr>\n<tr><th>SYMBOL</th><th>REFERENCE LINE</th></tr></thead>\n<tbody>\n";
+    out_ +=
+        "<h2>Cross reference</h2>\n<table class=\"xref\">\n<thead><tr class=\"print-only\"><th "
+        "colspan=\"2\">" +
+        ProgramHtml(reading_.page_heading) +
+        "</th></tr>\n<tr><th>SYMBOL</th><th>REFERENCE LINE</th></tr></thead>\n<tbody>\n";
     const auto& entries = reading_.entries;
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const TableEntry& entry = entries[e];
@@ -285,7 +289,8 @@ std::vector<ListingRow> ListingRows(std::string_view line) {
     start = static_cast<std::uint32_t>(feed + 1);
   }
   do {
-    const auto end = static_cast<std::uint32_t>(std::min<std::size_t>(line.size(), start + kListingWidth));
+    const auto end =
+        static_cast<std::uint32_t>(std::min<std::size_t>(line.size(), start + kListingWidth));
     rows.push_back({std::min(start, end), end});
     start += kListingWidth;
   } while (start < line.size());

@@ -10,9 +10,12 @@ namespace {
 
 const char* KindName(TableEntry::Kind kind) {
   switch (kind) {
-    case TableEntry::Kind::kLine: return "line";
-    case TableEntry::Kind::kConstant: return "constant";
-    case TableEntry::Kind::kName: return "name";
+    case TableEntry::Kind::kLine:
+      return "line";
+    case TableEntry::Kind::kConstant:
+      return "constant";
+    case TableEntry::Kind::kName:
+      return "name";
   }
   return "name";
 }

@@ -53,7 +53,8 @@ TextTable ReportOf(const std::string& bytes) {
   std::string line;
   const auto trimmed = [](const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
   };
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -92,11 +93,13 @@ void ExpectSameTable(const std::string& bytes, const std::string& what) {
   const nlohmann::json file = JsonOf(bytes).at("files").at(0);
   std::vector<Row> rows;
   for (const nlohmann::json& entry : file.at("entries")) {
-    rows.push_back({entry.at("text").get<std::string>(), entry.at("refs").get<std::vector<unsigned>>()});
+    rows.push_back(
+        {entry.at("text").get<std::string>(), entry.at("refs").get<std::vector<unsigned>>()});
   }
   EXPECT_EQ(rows, report.rows) << what;
   std::ostringstream totals;
-  totals << "LINES:  " << file.at("lines").get<long>() << "     BYTES:  " << file.at("bytes").get<long>()
+  totals << "LINES:  " << file.at("lines").get<long>()
+         << "     BYTES:  " << file.at("bytes").get<long>()
          << "      SYMBOLS:  " << file.at("symbols").get<long>()
          << "     REFERENCES:  " << file.at("references").get<long>() << " ";
   EXPECT_EQ(totals.str(), report.totals) << what;
@@ -116,7 +119,13 @@ const std::vector<std::string> kTricky = {
     "40000 GOTO 30",
     "1.5 GOTO 10,20,30,40",
     "50 ON ERROR GOTO 0",
-    "60 I=I+1:I=I+2", "70 I=1", "80 I=2", "90 I=3", "100 I=4", "110 I=5", "120 I=6",
+    "60 I=I+1:I=I+2",
+    "70 I=1",
+    "80 I=2",
+    "90 I=3",
+    "100 I=4",
+    "110 I=5",
+    "120 I=6",
 };
 
 TEST(JsonDataTest, EntriesAndTotalsAreTheTextReports) {
@@ -126,7 +135,8 @@ TEST(JsonDataTest, EntriesAndTotalsAreTheTextReports) {
 
 TEST(JsonDataTest, EveryCorpusProgramGivesTheTextReportsTable) {
   const char* shared = std::getenv("BRAMBLER_SHARED");
-  const std::filesystem::path corpus = std::filesystem::path(shared == nullptr ? "" : shared) / "corpus";
+  const std::filesystem::path corpus =
+      std::filesystem::path(shared == nullptr ? "" : shared) / "corpus";
   if (shared == nullptr || !std::filesystem::is_directory(corpus)) {
     const char* ci = std::getenv("CI");
     if (ci != nullptr && std::string_view(ci) == "true") FAIL() << "no corpus at " << corpus;
@@ -155,8 +165,10 @@ TEST(JsonDataTest, KindsSayWhatEachSymbolIs) {
   EXPECT_THAT(kinds, Contains(Pair("FNA(", "name")));
   EXPECT_THAT(kinds, Contains(Pair("A$(", "name")));
   // Of two symbols with one text, the constant comes first, as in the report.
-  const auto constant = std::find(kinds.begin(), kinds.end(), std::pair<std::string, std::string>("HFFFF", "constant"));
-  const auto name = std::find(kinds.begin(), kinds.end(), std::pair<std::string, std::string>("HFFFF", "name"));
+  const auto constant = std::find(kinds.begin(), kinds.end(),
+                                  std::pair<std::string, std::string>("HFFFF", "constant"));
+  const auto name =
+      std::find(kinds.begin(), kinds.end(), std::pair<std::string, std::string>("HFFFF", "name"));
   EXPECT_LT(constant, name);
 }
 

@@ -74,8 +74,9 @@ class Checker {
                  std::to_string(map_.Lines()[earlier->second].place.line) + ")");
       earlier->second = index;
     } else if (previous_ && line.number <= previous_number_) {
-      Report(line.place, index,
-             "line number " + number + " out of order (after " + NumberText(previous_number_) + ")");
+      Report(
+          line.place, index,
+          "line number " + number + " out of order (after " + NumberText(previous_number_) + ")");
     }
     previous_ = true;
     previous_number_ = line.number;

@@ -55,9 +55,11 @@ TEST(ProgramChecksTest, ReportsEachProblemAtItsPlace) {
        {"10 A=1", "PRINT A", " 20 B=2", "", "30 END"},
        "GAME.BAS:2:1: no line number\n"
        "GAME.BAS:3:1: no line number\n"},
-      {"no blank after the number", {"10PRINT", "20 END"},
+      {"no blank after the number",
+       {"10PRINT", "20 END"},
        "GAME.BAS:1:1: no blank after the line number: read as line 0\n"},
-      {"numbers the report cannot print as written", {"1.5 A=1", "70000 B=2"},
+      {"numbers the report cannot print as written",
+       {"1.5 A=1", "70000 B=2"},
        "GAME.BAS:1:1: line number 1.5 is not a whole number from 0 to 65535\n"
        "GAME.BAS:2:1: line number 70000 is not a whole number from 0 to 65535\n"},
       {"a line too long for one line",

@@ -26,7 +26,8 @@ ProgramReading ReadProgram(std::string name, std::string page_heading, ProgramMa
     const std::size_t first = symbol.text.find_first_not_of(' ');
     entry.text = first == std::string_view::npos ? "" : std::string(symbol.text.substr(first));
     for (std::int16_t ref_line : symbol.ref_lines) {
-      entry.refs.push_back(static_cast<std::uint32_t>(ref_line < 0 ? ref_line + kFoldDistance : ref_line));
+      entry.refs.push_back(
+          static_cast<std::uint32_t>(ref_line < 0 ? ref_line + kFoldDistance : ref_line));
     }
     // A number-like key can read like a name, but its chain comes before
     // every name's: of two symbols with one text, the first is number-like.

@@ -35,7 +35,8 @@ bool TagsFile::AddFile(const ProgramReading& reading, std::string_view file_name
   for (const ProgramMap::Line& line : map.Lines()) {
     if (line.field != ProgramMap::Field::kNumbered || line.after_cut) continue;
     const long printed = PrintedLine(line.number);
-    if (printed >= 0) tags_.push_back(Tag(std::to_string(printed), file_name, line.place.line, 'l'));
+    if (printed >= 0)
+      tags_.push_back(Tag(std::to_string(printed), file_name, line.place.line, 'l'));
   }
   for (const ProgramMap::Token& token : map.Tokens()) {
     if (!token.defines_function) continue;

@@ -64,11 +64,21 @@ void AppendHtmlText(std::string& out, std::string_view utf8) {
   for (char c : utf8) {
     const auto byte = static_cast<std::uint8_t>(c);
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         if (byte < 32 || byte == 127) {
           AppendUtf8(out, Cp437Glyph(byte));

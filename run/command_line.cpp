@@ -62,9 +62,12 @@ CommandLine UsageError(std::string problem) {
 // "-" first: files come back in place, whatever POSIXLY_CORRECT says.
 constexpr char kShortOptions[] = "-:r:o:f:hV";
 constexpr option kLongOptions[] = {
-    {"report", required_argument, nullptr, 'r'}, {"output", required_argument, nullptr, 'o'},
-    {"format", required_argument, nullptr, 'f'}, {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},      {"check", no_argument, nullptr, kCheckOption},
+    {"report", required_argument, nullptr, 'r'},
+    {"output", required_argument, nullptr, 'o'},
+    {"format", required_argument, nullptr, 'f'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"check", no_argument, nullptr, kCheckOption},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -148,7 +151,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   if (line.run.input_files.empty()) return UsageError("no program file named");
   // The problems alone, unless a report is asked for as well.
   line.run.writes_report = !line.run.check || report_asked;
-  if (line.run.format == OutputFormat::kTags && !destination_given) line.run.destination = kTagsFile;
+  if (line.run.format == OutputFormat::kTags && !destination_given)
+    line.run.destination = kTagsFile;
   if (IsDocument(line.run.format) && IsPrinterPort(line.run.destination)) {
     return UsageError("a printer takes the text report only, not -f html, json or tags");
   }

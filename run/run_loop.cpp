@@ -4,8 +4,8 @@
 #include "platform/error_locations.h"
 #include "platform/stop_signals.h"
 #include "report/page_layout.h"
-#include "report/program_reading.h"
 #include "report/print_layer.h"
+#include "report/program_reading.h"
 #include "report/symbol_report.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
@@ -58,9 +58,11 @@ std::optional<RunFailure> RunLoop::Run(const RunDescription& run) {
       channels_.OpenChannel(kSourceChannel, name, ChannelMode::kInput);
       ProcessFile(name, run.report, prints, concern);
       concern = RunFailure::Concern::kDestination;
-      if (prints) PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
+      if (prints)
+        PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
     }
-    if (prints) PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
+    if (prints)
+      PrintText(channels_.Output(kOutputChannel), AsText(kFormFeed), Separator::Semicolon);
   } catch (const RunError& error) {
     // A failure met once a stop signal came is the stop: a wait it cut short.
     stops_.ThrowIfCaught();

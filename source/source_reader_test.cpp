@@ -92,7 +92,7 @@ TEST(SourceReaderTest, TellsHowEachLineEnded) {
   const std::string bytes = "10 A\r\n20 B\r30\n\r\r\n" + x300 + "\r" + kZero + "9";
   const std::vector<End> ends = {End::kCarriageReturnLineFeed, End::kCarriageReturn,
                                  End::kCarriageReturnLineFeed, End::kNone,
-                                 End::kCarriageReturn, End::kNone};
+                                 End::kCarriageReturn,         End::kNone};
   for (std::size_t piece = 1; piece <= bytes.size(); piece += 7) {
     FakeInputFile file(bytes);
     file.LimitPieces(piece);

@@ -83,7 +83,8 @@ void ProgramMap::EndLine(SourceReader::LineEnd end) {
 TextPlace ProgramMap::PlaceInLine(std::size_t offset) const {
   const TextPlace start = lines_.back().place;
   const std::string_view before = line_.substr(0, offset);
-  const auto feeds = static_cast<std::uint64_t>(std::count(before.begin(), before.end(), kLineFeed));
+  const auto feeds =
+      static_cast<std::uint64_t>(std::count(before.begin(), before.end(), kLineFeed));
   if (feeds == 0) return TextPlace{start.line, start.column + offset};
   return TextPlace{start.line + feeds, offset - before.rfind(kLineFeed)};
 }
@@ -107,7 +108,8 @@ void ProgramMap::FlushToken(std::string_view token, std::string_view name_suffix
   added.line = static_cast<std::uint32_t>(lines_.size() - 1);
   added.length = static_cast<std::uint32_t>(token.size());
   // The scanner hands out views of the line; a token from elsewhere has no place.
-  const bool in_line = token.data() >= line_.data() && token.data() + token.size() <= line_.data() + line_.size();
+  const bool in_line =
+      token.data() >= line_.data() && token.data() + token.size() <= line_.data() + line_.size();
   added.at = in_line ? static_cast<std::uint32_t>(token.data() - line_.data()) : 0;
   added.place = PlaceInLine(added.at);
   const std::string_view before = line_.substr(0, added.at);

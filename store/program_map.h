@@ -55,7 +55,7 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
   struct Token {
     std::uint32_t line = 0;  // index into Lines()
     TextPlace place;
-    std::uint32_t at = 0;    // byte offset in the line's text
+    std::uint32_t at = 0;  // byte offset in the line's text
     std::uint32_t length = 0;
     std::uint32_t symbol = 0;  // index into Symbols()
     TokenKind kind = TokenKind::kName;
