@@ -19,7 +19,7 @@ constexpr std::size_t kFlushAt = 64 * 1024;
 constexpr char kStyle[] = R"(
 :root{color-scheme:light}
 body{font-family:system-ui,sans-serif;margin:0 auto;max-width:62rem;padding:0 1rem 2rem;color:#111;background:#fff;line-height:1.35}
-h1{font-size:1.4rem;margin:1.2rem 0 .4rem;overflow-wrap:anywhere}
+h1,h1.mono{font-size:1.4rem;margin:1.2rem 0 .4rem;overflow-wrap:anywhere}
 h2{font-size:1.1rem;margin:1rem 0 .3rem}
 nav.files a{margin-right:1rem}
 .mono,.listing,.xref,.totals{font-family:ui-monospace,"DejaVu Sans Mono","Liberation Mono",monospace;font-size:.9rem}
