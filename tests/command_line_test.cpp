@@ -224,6 +224,8 @@ TEST_F(CommandLineRun, AFailedWriteEndsTheRunWithStatusOne) {
   } cases[] = {
       {tool + "-o /dev/full GAME.BAS" + kept, "brambler: /dev/full: Disk full\n"},
       {tool + "GAME.BAS > /dev/full" + kept, "brambler: standard output: Disk full\n"},
+      {"BRAMBLER_LPT1=/dev/full " + tool + "-o LPT1: GAME.BAS" + kept,
+       "brambler: LPT1: Out of Paper\n"},
       {"(" + tool + "-r list BIG.BAS" + kept + ") | head -c 10 > /dev/null",
        "brambler: standard output: Device I/O Error\n"},
       {tool + "-o no/such/folder/OUT.LST GAME.BAS" + kept,
