@@ -225,7 +225,7 @@ class TestSpooler {
     std::ofstream(conf) << "Listen " << Server() << "\n"
                         << "LogLevel info\nMaxLogSize 0\nBrowsing No\nWebInterface No\n"
                         << "DefaultAuthType None\nMaxJobs 0\nPreserveJobHistory Yes\n"
-                        << "PageLogFormat %p %j %P %C %{job-name}\n"
+                        << "PageLogFormat %p %j %P %C %{job-name} cpi=%{cpi} lpi=%{lpi}\n"
                         << "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                         << "</Policy>\n"
                         << extra;

@@ -95,6 +95,26 @@ TEST_F(SpoolerRuns, TheDefaultDestinationPrintsOneSheetForEachPageOfTheReport) {
                                             " BRAMBLER LEDGER.BAS"));
 }
 
+// An instance's own options win over the page shape the tool asks for.
+TEST_F(SpoolerRuns, AnInstanceOfAQueueKeepsItsOwnOptions) {
+  REQUIRE_TEST_SPOOLER(spooler_);
+  const fs::path raw = spooler_.AddRawQueue("raw");
+  // As root the instance is written to the spooler's own folder, not the machine's.
+  const std::string root = (spooler_.Folder() / "root").string();
+  ASSERT_TRUE(spooler_.Admin("CUPS_SERVERROOT=" + root + " HOME=" + folder_.Path().string() +
+                             " lpoptions -p raw/wide -o cpi=10"));
+  for (const char* port : {"cups:raw", "cups:raw/wide"}) {
+    ToolResult result = RunTool(folder_.Path(), "LEDGER.BAS\n\n\n2\n",
+                                Environment({{"BRAMBLER_LPT1", port},
+                                             {"CUPS_SERVERROOT", root},
+                                             {"HOME", folder_.Path().string()}}));
+    EXPECT_THAT(result.transcript, Not(HasSubstr(" in line "))) << port;
+  }
+  ASSERT_TRUE(spooler_.WaitForQueue("raw"));
+  EXPECT_THAT(spooler_.PageLog(), HasSubstr("raw 1 total 0 BRAMBLER LEDGER.BAS cpi=12 lpi=7\n"));
+  EXPECT_THAT(spooler_.PageLog(), HasSubstr("raw 2 total 0 BRAMBLER LEDGER.BAS cpi=10 lpi=7\n"));
+}
+
 // Each failure ends the run at the destination question, with no job left.
 TEST_F(SpoolerRuns, AQueueThatCannotPrintEndsTheRunAtTheDestination) {
   REQUIRE_TEST_SPOOLER(spooler_);
