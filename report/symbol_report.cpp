@@ -99,13 +99,12 @@ void StartReportPage(PageLayout& page) {
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
                        PageLayout& page, const StopSignals* stops) {
   page.StartSection();
-  const SymbolTables::Listing listing = store.ListSymbols();
-  for (const SymbolTables::Symbol& symbol : listing.symbols) {
+  store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     if (stops != nullptr) stops->ThrowIfCaught();
     StartReportPageIfFull(page);
-    PrintText(page.Output(), symbol.text, Separator::Semicolon);
-    PrintReferences(symbol.ref_lines, page);
-  }
+    PrintText(page.Output(), symbol_text, Separator::Semicolon);
+    PrintReferences(ref_lines, page);
+  });
   PrintTotals(store, line_total, byte_total, page.Output());
 }
 

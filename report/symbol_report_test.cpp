@@ -19,10 +19,8 @@ using Symbols = std::vector<std::pair<std::string, std::vector<std::int16_t>>>;
 class FakeTables : public SymbolTables {
  public:
   explicit FakeTables(const Symbols& symbols) : symbols_(symbols) {}
-  Listing ListSymbols() const override {
-    Listing listing;
-    for (const auto& [text, lines] : symbols_) listing.symbols.push_back({text, lines});
-    return listing;
+  void VisitSymbols(const SymbolVisit& visit) const override {
+    for (const auto& [text, lines] : symbols_) visit(text, lines);
   }
   std::int64_t SymbolCount() const override { return static_cast<std::int64_t>(symbols_.size()); }
   std::int64_t ReferenceCount() const override {

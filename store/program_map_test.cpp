@@ -111,13 +111,11 @@ TEST(ProgramMapTest, KnowsTheFunctionsDefFnDefines) {
 TEST(ProgramMapTest, RecordsReferencesAsTheStoreDoes) {
   const Pass pass(
       "10 A=A+1:GOTO 10\r\n20 A=2\r\n10 A=3\r\n10 PRINT A\r\n1.4 A=1\r\n1.6 A=1\r\n\x1a");
-  const auto listing = pass.store.ListSymbols();
-  for (const SymbolTables::Symbol& symbol : listing.symbols) {
-    const std::int64_t found =
-        pass.map.FindSymbol(symbol.text, symbol.text.front() >= 'A' && symbol.text.front() <= 'Z');
-    ASSERT_GE(found, 0) << symbol.text;
-    EXPECT_EQ(pass.map.Symbols()[found].ref_lines.size(), symbol.ref_lines.size()) << symbol.text;
-  }
+  pass.store.VisitSymbols([&](std::string_view text, SymbolTables::RefLines ref_lines) {
+    const std::int64_t found = pass.map.FindSymbol(text, text.front() >= 'A' && text.front() <= 'Z');
+    ASSERT_GE(found, 0) << text;
+    EXPECT_EQ(pass.map.Symbols()[found].ref_lines.size(), ref_lines.size()) << text;
+  });
   const std::int64_t a = pass.map.FindSymbol("A", true);
   EXPECT_THAT(pass.map.Symbols()[a].ref_lines, testing::ElementsAre(0, 1, 2, 4, 5));
 }

@@ -16,10 +16,9 @@ std::uint32_t Load32(const char* bytes) {
   return word;
 }
 
-// Loads that may overlap, rather than one per byte: keys are short.
-std::uint64_t HeadOf(std::string_view key) {
-  const char* bytes = key.data();
-  const std::size_t size = key.size();
+// The first eight bytes of a key, zero-padded, by loads that may overlap
+// rather than one per byte: keys are short.
+std::uint64_t HeadOf(const char* bytes, std::size_t size) {
   std::uint64_t head = 0;
   if (size >= sizeof head) {
     std::memcpy(&head, bytes, sizeof head);
@@ -36,57 +35,44 @@ std::uint64_t HeadOf(std::string_view key) {
 
 }  // namespace
 
-SymbolIndex::Key SymbolIndex::Hashed(std::string_view text) { return Hashed(text, HeadOf(text)); }
-
-// Keys are mostly a few bytes long: one multiply per eight bytes suffices.
-SymbolIndex::Key SymbolIndex::Hashed(std::string_view text, std::uint64_t head) {
-  std::uint64_t hash = (head ^ text.size()) * kMix;
-  for (std::size_t at = sizeof head; at < text.size(); at += sizeof head) {
-    hash = (std::rotl(hash, 29) ^ HeadOf(text.substr(at))) * kMix;
+// One multiply per eight bytes; the product's high half is the best mixed.
+SymbolIndex::Key SymbolIndex::Hashed(std::string_view key, bool kind) {
+  const std::size_t size = key.size();
+  const std::uint64_t head = HeadOf(key.data(), std::min(size, sizeof head));
+  std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
+  for (std::size_t at = sizeof hash; at < size; at += sizeof hash) {
+    const std::size_t part = std::min(size - at, sizeof hash);
+    hash = (std::rotl(hash, 29) ^ HeadOf(key.data() + at, part)) * kMix;
   }
-  return Key{text, head, hash};
+  return Key{head, static_cast<std::uint32_t>(hash >> 32)};
 }
 
 SymbolIndex::SymbolIndex()
-    : slots_(kFirstCapacity), shift_(64 - std::countr_zero(kFirstCapacity)) {}
+    : entries_(kFirstCapacity), mask_(static_cast<std::uint32_t>(kFirstCapacity - 1)) {}
 
 void SymbolIndex::Clear() {
-  std::fill(slots_.begin(), slots_.end(), Slot{});
+  std::fill(entries_.begin(), entries_.end(), Entry{});
   count_ = 0;
 }
 
-SymbolIndex::Slot& SymbolIndex::Probe(const Key& key, const SymbolTexts& texts) {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = key.hash >> shift_;; at = (at + 1) & mask) {
-    Slot& slot = slots_[at];
-    if (slot.symbol == kFree) return slot;
-    if (slot.head == key.head && slot.length == key.text.size() &&
-        (key.text.size() <= sizeof key.head || texts.Text(slot.symbol) == key.text)) {
-      return slot;
+void SymbolIndex::Place(const Entry& entry) {
+  std::uint32_t at = entry.hash & mask_;
+  while (entries_[at].symbol != kNone) at = (at + 1) & mask_;
+  entries_[at] = entry;
+}
+
+void SymbolIndex::Insert(std::uint32_t hash, std::uint32_t symbol) {
+  // At most half full, so that a probe soon meets a free entry.
+  if ((count_ + 1) * 2 > entries_.size()) {
+    std::vector<Entry> old(entries_.size() * 2);
+    old.swap(entries_);
+    mask_ = static_cast<std::uint32_t>(entries_.size() - 1);
+    for (const Entry& entry : old) {
+      if (entry.symbol != kNone) Place(entry);
     }
   }
-}
-
-SymbolIndex::Slot* SymbolIndex::Find(const Key& key, const SymbolTexts& texts) {
-  Slot& slot = Probe(key, texts);
-  return slot.symbol == kFree ? nullptr : &slot;
-}
-
-void SymbolIndex::Insert(const Key& key, std::uint32_t symbol, std::int16_t ref_line,
-                         const SymbolTexts& texts) {
-  // At most half full, so that a probe soon meets a free slot.
-  if ((count_ + 1) * 2 > slots_.size()) Grow(texts);
-  Probe(key, texts) = Slot{key.head, symbol, static_cast<std::uint16_t>(key.text.size()), ref_line};
+  Place(Entry{symbol, hash});
   ++count_;
-}
-
-void SymbolIndex::Grow(const SymbolTexts& texts) {
-  std::vector<Slot> old(slots_.size() * 2);
-  old.swap(slots_);
-  --shift_;
-  for (const Slot& slot : old) {
-    if (slot.symbol != kFree) Probe(Hashed(texts.Text(slot.symbol), slot.head), texts) = slot;
-  }
 }
 
 }  // namespace brambler

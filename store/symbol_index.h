@@ -4,50 +4,48 @@
 #include <string_view>
 #include <vector>
 
-#include "store/symbol_texts.h"
-
 namespace brambler {
 
 // Finds a known symbol by its key without walking its chain: an open
-// addressing table whose slots carry the key's first eight bytes, so that a
-// probe seldom reads the key itself, and the symbol's last line, so that a
-// repeat in one line is dropped without reading its records.
+// addressing table of symbol numbers, each with 32 bits of its key's hash, so
+// that a probe seldom looks at a key that is not the one sought.
 class SymbolIndex {
  public:
-  struct Slot {
-    std::uint64_t head = 0;  // the key's first eight bytes, zero-padded
-    std::uint32_t symbol = kFree;
-    std::uint16_t length = 0;
-    std::int16_t last_ref_line = 0;
-  };
-  // A key with its head and hash, worked out once for the prefetch and the probe.
-  struct Key {
-    std::string_view text;
-    std::uint64_t head = 0;
-    std::uint64_t hash = 0;
-  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  static Key Hashed(std::string_view text);
-  // head is the text's first eight bytes, zero-padded, as the caller loaded them.
-  static Key Hashed(std::string_view text, std::uint64_t head);
+  // What is worked out of a key once per token: its first eight bytes,
+  // zero-padded, and its hash, in which kind tells names from number-like
+  // keys, as both may have the same text.
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t hash;
+  };
+  static Key Hashed(std::string_view key, bool kind);
 
   SymbolIndex();
   void Clear();
-  // The slot of a filed key, or nullptr; texts holds the keys of the symbols
-  // filed. The store may change the slot's last_ref_line; the slot stays
-  // valid until the next Insert.
-  Slot* Find(const Key& key, const SymbolTexts& texts);
-  void Insert(const Key& key, std::uint32_t symbol, std::int16_t ref_line,
-              const SymbolTexts& texts);
+  // The symbol filed under hash for which is_key(symbol) holds, or kNone.
+  template <typename IsKey>
+  std::uint32_t Find(std::uint32_t hash, IsKey is_key) const {
+    for (std::uint32_t at = hash & mask_;; at = (at + 1) & mask_) {
+      const Entry& entry = entries_[at];
+      if (entry.symbol == kNone) return kNone;
+      if (entry.hash == hash && is_key(entry.symbol)) return entry.symbol;
+    }
+  }
+  // The key is not filed yet.
+  void Insert(std::uint32_t hash, std::uint32_t symbol);
 
  private:
-  static constexpr std::uint32_t kFree = UINT32_MAX;
+  struct Entry {
+    std::uint32_t symbol = kNone;
+    std::uint32_t hash = 0;
+  };
 
-  Slot& Probe(const Key& key, const SymbolTexts& texts);
-  void Grow(const SymbolTexts& texts);
+  void Place(const Entry& entry);
 
-  std::vector<Slot> slots_;
-  int shift_ = 0;  // the hash's top bits choose the first slot
+  std::vector<Entry> entries_;
+  std::uint32_t mask_ = 0;
   std::size_t count_ = 0;
 };
 

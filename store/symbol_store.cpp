@@ -1,15 +1,18 @@
 #include "store/symbol_store.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "store/symbol_key.h"
 
 namespace brambler {
 
 void SymbolStore::ResetStore() {
-  texts_.Clear();
-  chains_.clear();
-  known_names_.Clear();
-  known_numbers_.Clear();
-  records_.Clear();
+  symbols_.clear();
+  texts_.clear();
+  index_.Clear();
+  ref_lists_.Clear();
+  reference_count_ = 0;
 }
 
 // Converted before anything is filed, so a failing line leaves no half-filed
@@ -19,36 +22,48 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   if (token.empty()) return;
   const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
   const bool name = IsName(token);
-  const SymbolIndex::Key key = SymbolIndex::Hashed(KeyOf(token, name_suffix, key_buffer_));
-  SymbolIndex& index = name ? known_names_ : known_numbers_;
-  SymbolIndex::Slot* known = index.Find(key, texts_);
-  if (known == nullptr) {
-    FileNewSymbol(name, key, index, ref_line);
+  const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
+  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
+  const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
+  const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
+    const Symbol& candidate = symbols_[symbol];
+    return candidate.head == hashed.head && candidate.length_kind == length_kind &&
+           (key.size() <= sizeof hashed.head ||
+            std::memcmp(texts_.data() + candidate.text_at, key.data(), key.size()) == 0);
+  });
+  if (known == SymbolIndex::kNone) {
+    FileNewSymbol(key, length_kind, hashed, ref_line);
     return;
   }
   // Only the last record is compared, so a line number that returns later is
   // recorded again. Compared rounded, as stored, so that a line numbered 1.5
   // is recorded once too.
-  if (known->last_ref_line == ref_line) return;
-  known->last_ref_line = ref_line;
-  records_.Append(known->symbol, ref_line);
+  Symbol& symbol = symbols_[known];
+  if (symbol.last_ref_line == ref_line) return;
+  symbol.last_ref_line = ref_line;
+  ref_lists_.Append(symbol.refs, ref_line);
+  ++reference_count_;
 }
 
-void SymbolStore::FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
-                                std::int16_t ref_line) {
-  const std::uint32_t symbol = texts_.Add(key.text);
-  // A name's key begins with the name, so it tells its own chain.
-  const int bucket = name ? KeyBucket(key.text, key.text) : NumberKeyBucket(key.text);
-  chains_.push_back(static_cast<std::uint8_t>(bucket));
-  index.Insert(key, symbol, ref_line, texts_);
-  records_.Append(symbol, ref_line);
+void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
+                                const SymbolIndex::Key& hashed, std::int16_t ref_line) {
+  const auto number = static_cast<std::uint32_t>(symbols_.size());
+  symbols_.push_back(
+      {hashed.head, RefList{}, static_cast<std::uint32_t>(texts_.size()), length_kind, ref_line});
+  texts_.append(key);
+  index_.Insert(hashed.hash, number);
+  ref_lists_.Append(symbols_.back().refs, ref_line);
+  ++reference_count_;
 }
 
-std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(texts_.Count()); }
-
-std::int64_t SymbolStore::ReferenceCount() const {
-  return static_cast<std::int64_t>(records_.Count());
+// A name's key begins with the name, so it tells its own chain.
+int SymbolStore::ChainOf(const Symbol& symbol, std::string_view text) {
+  return (symbol.length_kind & kNameKind) != 0 ? KeyBucket(text, text) : NumberKeyBucket(text);
 }
+
+std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(symbols_.size()); }
+
+std::int64_t SymbolStore::ReferenceCount() const { return reference_count_; }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // Sorted by the chain and the first seven bytes at one compare; the rest
@@ -58,10 +73,10 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     std::uint32_t symbol;
   };
   constexpr std::size_t kKeyBytes = 7;
-  std::vector<Ordered> ordered(texts_.Count());
+  std::vector<Ordered> ordered(symbols_.size());
   for (std::uint32_t s = 0; s < ordered.size(); ++s) {
-    const std::string_view text = texts_.Text(s);
-    std::uint64_t key = chains_[s];
+    const std::string_view text = TextOf(symbols_[s]);
+    std::uint64_t key = static_cast<std::uint64_t>(ChainOf(symbols_[s], text));
     for (std::size_t i = 0; i < kKeyBytes; ++i) {
       key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     }
@@ -70,26 +85,18 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // No two symbols of one chain have the same text.
   std::sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) {
     if (a.key != b.key) return a.key < b.key;
-    return texts_.Text(a.symbol) < texts_.Text(b.symbol);
+    return TextOf(symbols_[a.symbol]) < TextOf(symbols_[b.symbol]);
   });
   std::vector<std::uint32_t> order(ordered.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = ordered[i].symbol;
   return order;
 }
 
-SymbolTables::Listing SymbolStore::ListSymbols() const {
-  const std::vector<std::uint32_t> order = StoreOrder();
-  RefRecords::BySymbol by_symbol = records_.GatherBySymbol(texts_.Count());
-  Listing listing;
-  listing.lines = std::move(by_symbol.lines);
-  listing.symbols.reserve(order.size());
-  for (std::uint32_t symbol : order) {
-    const std::size_t start = by_symbol.starts[symbol];
-    listing.symbols.push_back(
-        {texts_.Text(symbol),
-         RefLines(listing.lines.data() + start, by_symbol.starts[symbol + 1] - start)});
+void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
+  for (std::uint32_t symbol : StoreOrder()) {
+    const Symbol& s = symbols_[symbol];
+    visit(TextOf(s), RefLists::Lines(s.refs));
   }
-  return listing;
 }
 
 }  // namespace brambler

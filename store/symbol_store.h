@@ -7,11 +7,9 @@
 
 #include "source/token_sink.h"
 #include "store/ref_line.h"
-#include "store/ref_records.h"
+#include "store/ref_lists.h"
 #include "store/symbol_index.h"
-#include "store/symbol_key.h"
 #include "store/symbol_tables.h"
-#include "store/symbol_texts.h"
 
 namespace brambler {
 
@@ -24,24 +22,37 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void ResetStore();
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
-  Listing ListSymbols() const override;
+  void VisitSymbols(const SymbolVisit& visit) const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;
 
  private:
-  void FileNewSymbol(bool name, const SymbolIndex::Key& key, SymbolIndex& index,
-                     std::int16_t ref_line);
+  // Symbols are numbered in the order of their first occurrence. What
+  // filing a known symbol reads lies in one record: a key of up to eight
+  // bytes is compared in its head, a repeat in a line at its last line.
+  struct Symbol {
+    std::uint64_t head;
+    RefList refs;
+    std::uint32_t text_at;      // SymbolText lies in texts_ from here
+    std::uint16_t length_kind;  // the text's length, and kNameKind for a name
+    std::int16_t last_ref_line;
+  };
+  static constexpr std::uint16_t kNameKind = 0x8000;
+
+  std::string_view TextOf(const Symbol& symbol) const {
+    return std::string_view(texts_).substr(symbol.text_at, symbol.length_kind & ~kNameKind);
+  }
+  void FileNewSymbol(std::string_view key, std::uint16_t length_kind,
+                     const SymbolIndex::Key& hashed, std::int16_t ref_line);
+  static int ChainOf(const Symbol& symbol, std::string_view text);
   // Symbol numbers in store order: chain by chain, each in byte order.
   std::vector<std::uint32_t> StoreOrder() const;
 
-  // Symbols are numbered in order of first occurrence.
-  SymbolTexts texts_;
-  std::vector<std::uint8_t> chains_;
-  // Names and number-like keys apart: a long number-like token can leave a
-  // key that reads like a name in another chain.
-  SymbolIndex known_names_;
-  SymbolIndex known_numbers_;
-  RefRecords records_;
+  std::vector<Symbol> symbols_;
+  std::string texts_;
+  SymbolIndex index_;
+  RefLists ref_lists_;
+  std::int64_t reference_count_ = 0;
   std::string key_buffer_;
   RefLineRounding rounding_;
 };

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace brambler {
+
+// One symbol's RefLine values in recorded order, side by side.
+struct RefList {
+  std::int16_t* lines = nullptr;
+  std::uint32_t count = 0;
+  std::uint8_t size_class = 0;  // its room: RefLists::Room(size_class) lines
+};
+
+// The room of every symbol's RefList. A list that fills up moves to room
+// about 1.4 times as large, and the room it leaves is taken by the next list
+// that needs that much: few bytes go unused, and each list stays in one piece
+// for the report to read.
+class RefLists {
+ public:
+  RefLists() = default;
+  RefLists(const RefLists&) = delete;
+  RefLists& operator=(const RefLists&) = delete;
+
+  void Clear();
+  void Append(RefList& list, std::int16_t ref_line) {
+    if (list.count == Room(list.size_class)) Move(list);
+    list.lines[list.count++] = ref_line;
+  }
+  static std::span<const std::int16_t> Lines(const RefList& list) {
+    return {list.lines, list.count};
+  }
+  static std::uint32_t Room(std::uint8_t size_class) { return kRooms[size_class]; }
+
+ private:
+  static constexpr int kClasses = 64;
+  static constexpr std::array<std::uint32_t, kClasses> kRooms = [] {
+    std::array<std::uint32_t, kClasses> rooms{};
+    rooms[0] = 0;
+    std::uint64_t room = 1;
+    for (int c = 1; c < kClasses; ++c) {
+      rooms[c] = static_cast<std::uint32_t>(room);
+      room = std::min<std::uint64_t>(std::max(room + 1, room * 7 / 5), UINT32_MAX);
+    }
+    return rooms;
+  }();
+  // Rooms this large are allocated one by one, and given back when left;
+  // the number of their allocation stands in the two lines before them.
+  static constexpr std::uint32_t kOwnAllocation = 4096;
+  static constexpr std::size_t kOwnHeader = 2;
+  static constexpr std::size_t kBlockLines = 64 * 1024;
+
+  void Move(RefList& list);
+  std::int16_t* Take(std::uint8_t size_class);
+  void Leave(std::int16_t* lines, std::uint8_t size_class);
+
+  std::vector<std::unique_ptr<std::int16_t[]>> blocks_;
+  std::size_t block_used_ = kBlockLines;
+  std::array<std::vector<std::int16_t*>, kClasses> left_{};
+  std::vector<std::unique_ptr<std::int16_t[]>> own_;
+  std::vector<std::uint32_t> own_free_;  // numbers of allocations given back
+};
+
+}  // namespace brambler

@@ -1,0 +1,37 @@
+#include "store/ref_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace brambler {
+namespace {
+
+// Lists of very different lengths grow side by side, so that rooms left by
+// one are taken by others, some past the rooms allocated one by one; each
+// keeps its lines in recorded order.
+TEST(RefListsTest, ListsGrowingSideBySideKeepTheirLines) {
+  RefLists lists;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<RefList> refs(300);
+    std::vector<std::vector<std::int16_t>> expected(refs.size());
+    for (int i = 0; i < 200000; ++i) {
+      // List 0 takes every third line; the others fewer the higher they are.
+      const std::size_t list = i % 3 == 0 ? 0 : 1 + (i * 7919u) % (1 + i % refs.size());
+      const auto line = static_cast<std::int16_t>(i % 65536 - 32768);
+      lists.Append(refs[list], line);
+      expected[list].push_back(line);
+    }
+    for (std::size_t l = 0; l < refs.size(); ++l) {
+      const std::span<const std::int16_t> lines = RefLists::Lines(refs[l]);
+      ASSERT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
+          << "round " << round << ", list " << l;
+      EXPECT_GE(RefLists::Room(refs[l].size_class), refs[l].count);
+    }
+    lists.Clear();
+  }
+}
+
+}  // namespace
+}  // namespace brambler
