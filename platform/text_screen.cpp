@@ -98,6 +98,14 @@ void TextScreen::WriteText(std::string_view bytes) {
   }
 }
 
+void TextScreen::PutGlyphs(std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    const std::size_t run = std::min(glyphs.size(), static_cast<std::size_t>(width_ - column_ + 1));
+    PutRun(glyphs.substr(0, run));
+    glyphs.remove_prefix(run);
+  }
+}
+
 // As Put for each glyph: the caller keeps the run within the row.
 void TextScreen::PutRun(std::string_view glyphs) {
   std::memcpy(&cells_[Index(row_, column_)], glyphs.data(), glyphs.size());

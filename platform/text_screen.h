@@ -34,6 +34,9 @@ class TextScreen {
   // The bytes in order through the byte table, each run of glyphs within a
   // row shown at once.
   void WriteText(std::string_view bytes);
+  // Glyphs only, none of the bytes that act, put at the cursor one after
+  // another as Put puts them.
+  void PutGlyphs(std::string_view glyphs);
 
   // The single operations the byte table and the keyboard line are made of.
   void Put(std::uint8_t glyph);  // glyph at the cursor, cursor right, wrap

@@ -19,6 +19,7 @@ class ConsoleTarget : public PrintTarget {
   int LineWidth() const override { return screen_.Width(); }
   void EndLine() override;
   void WriteChars(std::string_view text) override { screen_.WriteText(text); }
+  void WritePrinting(std::string_view text) override { screen_.PutGlyphs(text); }
 
  private:
   TextScreen& screen_;

@@ -46,6 +46,19 @@ void DiskTarget::WriteChars(std::string_view text) {
   Follow(text);
 }
 
+void DiskTarget::WritePrinting(std::string_view text) {
+  RequireOpen();
+  Store(text);
+  count_ = static_cast<std::uint8_t>(count_ + text.size());
+}
+
+void DiskTarget::WriteLine(std::string_view text) {
+  RequireOpen();
+  Store(text);
+  Store("\r\n");
+  count_ = 0;
+}
+
 void DiskTarget::Close() {
   if (!open_) return;
   if (form_ == FileForm::kDos) {

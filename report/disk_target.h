@@ -29,6 +29,8 @@ class DiskTarget : public PrintTarget {
   int LineWidth() const override;
   void EndLine() override;
   void WriteChars(std::string_view text) override;
+  void WritePrinting(std::string_view text) override;
+  void WriteLine(std::string_view text) override;
 
   // Throws the host's code when the last records or the close are refused;
   // the file counts as closed either way.

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error_locations.h"
@@ -244,6 +244,33 @@ TEST(DiskTargetTest, CommaAndTabToTheRightNeverEndTheLine) {
   EXPECT_EQ(disk.target->CurrentColumn(), 255);
   disk.target->Close();
   EXPECT_EQ(disk.record->bytes.find('\r'), std::string::npos);
+}
+
+// Text known to be printing, and a text with its line end, leave the bytes
+// and the column that writing it byte by byte leaves, the column also where
+// it passes 255.
+TEST(DiskTargetTest, PrintingTextsAndLinesFollowTheColumnAsAnyText) {
+  for (std::size_t before : {0, 1, 200}) {
+    for (std::size_t length : {0, 1, 55, 56, 80, 300}) {
+      Disk fast;
+      Disk plain;
+      const std::string lead = Pattern(before);
+      const std::string text = Pattern(length);
+      fast.target->WriteChars(lead);
+      plain.target->WriteChars(lead);
+      fast.target->WritePrinting(text);
+      plain.target->WriteChars(text);
+      EXPECT_EQ(fast.target->CurrentColumn(), plain.target->CurrentColumn())
+          << before << "+" << length;
+      fast.target->WriteLine(text);
+      plain.target->WriteChars(text);
+      plain.target->EndLine();
+      EXPECT_EQ(fast.target->CurrentColumn(), 1);
+      fast.target->Close();
+      plain.target->Close();
+      EXPECT_EQ(fast.record->bytes, plain.record->bytes) << before << "+" << length;
+    }
+  }
 }
 
 }  // namespace

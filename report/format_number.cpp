@@ -25,8 +25,8 @@ std::string SignOf(bool negative) { return negative ? "-" : " "; }
 // Whole numbers, every echoed line number among them, are spelled out in
 // place; none that reaches here has more than seven digits.
 std::size_t WholeNumber(bool negative, unsigned long magnitude, char* text) {
-  std::size_t digits = 1;
-  for (unsigned long power = 10; digits < kSignificant && magnitude >= power; power *= 10) ++digits;
+  const std::size_t digits = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) +
+                             (magnitude >= 10000) + (magnitude >= 100000) + (magnitude >= 1000000);
   text[0] = negative ? '-' : ' ';
   PutDigitsBefore(text + 1 + digits, magnitude);
   return digits + 1;

@@ -24,7 +24,7 @@ constexpr std::array<char, 256> kBlankRun = [] {
 void WriteBlanks(PrintTarget& target, int count) {
   while (count > 0) {
     int run = std::min<int>(count, kBlankRun.size());
-    target.WriteChars(std::string_view(kBlankRun.data(), run));
+    target.WritePrinting(std::string_view(kBlankRun.data(), run));
     count -= run;
   }
 }
@@ -64,11 +64,11 @@ void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::si
     int blanks = after <= width ? ZoneBlanks(after, width) : kEndsTheLine;
     if (blanks != kEndsTheLine) {
       std::memset(text + length, ' ', static_cast<std::size_t>(blanks));
-      target.WriteChars(std::string_view(text, static_cast<std::size_t>(length + blanks)));
+      target.WritePrinting(std::string_view(text, static_cast<std::size_t>(length + blanks)));
       return;
     }
   }
-  target.WriteChars(std::string_view(text, static_cast<std::size_t>(length)));
+  target.WritePrinting(std::string_view(text, static_cast<std::size_t>(length)));
   ApplySeparator(target, separator);
 }
 
@@ -85,6 +85,10 @@ void FitRule(PrintTarget& target, int length) {
 
 void PrintText(PrintTarget& target, std::string_view text, Separator separator) {
   FitRule(target, static_cast<int>(std::min<std::size_t>(text.size(), PrintTarget::kNoLimit + 1)));
+  if (separator == Separator::EndOfStatement) {
+    target.WriteLine(text);
+    return;
+  }
   target.WriteChars(text);
   ApplySeparator(target, separator);
 }

@@ -22,6 +22,14 @@ class PrintTarget {
   virtual void WriteChars(std::string_view text) {
     for (char c : text) WriteChar(static_cast<std::uint8_t>(c));
   }
+  // Bytes of 32 and above only: a target need not look at each.
+  virtual void WritePrinting(std::string_view text) { WriteChars(text); }
+  // The text and the line end: a target whose line end starts the count of
+  // columns afresh need not follow the text's.
+  virtual void WriteLine(std::string_view text) {
+    WriteChars(text);
+    EndLine();
+  }
 };
 
 }  // namespace brambler

@@ -48,26 +48,31 @@ void StartReportPageIfFull(PageLayout& page) {
   if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
 }
 
-// Each output line of references goes to the target as one text, with the
-// blanks up to the reference column where a line starts.
-void PrintReferences(SymbolTables::RefLines ref_lines, PageLayout& page) {
+// Each output line of a symbol goes to the target as one text: the symbol
+// and the blanks up to the reference column where they fit before it, as
+// PrintText and PrintTab would write them, then the references.
+void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, PageLayout& page) {
   PrintTarget& output = page.Output();
   const bool tab_is_blanks = kRefColumn <= output.LineWidth();
+  bool symbol_first = !ref_lines.empty() && tab_is_blanks && symbol_text.size() <= kIndent &&
+                      output.CurrentColumn() == 1;
+  if (!symbol_first) PrintText(output, symbol_text, Separator::Semicolon);
   while (!ref_lines.empty()) {
     const std::size_t on_line = std::min(ref_lines.size(), kRefsPerLine);
     // Room for the bytes the last picture may overwrite.
     char text[kIndent + kRefsPerLine * kPictureLength + sizeof(std::uint64_t)];
     char* end = text;
-    if (tab_is_blanks && output.CurrentColumn() == 1) {
+    if (symbol_first || (tab_is_blanks && output.CurrentColumn() == 1)) {
       std::memset(text, ' ', kIndent);
+      if (symbol_first) symbol_text.copy(text, kIndent);
+      symbol_first = false;
       end += kIndent;
     } else {
       PrintTab(output, kRefColumn);
     }
     for (std::int16_t ref_line : ref_lines.first(on_line)) end = PutRefLine(end, ref_line);
     ref_lines = ref_lines.subspan(on_line);
-    output.WriteChars(std::string_view(text, static_cast<std::size_t>(end - text)));
-    NewLine(output);
+    output.WriteLine(std::string_view(text, static_cast<std::size_t>(end - text)));
     page.CountLine();
     if (on_line == kRefsPerLine) StartReportPageIfFull(page);
   }
@@ -102,8 +107,7 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     if (stops != nullptr) stops->ThrowIfCaught();
     StartReportPageIfFull(page);
-    PrintText(page.Output(), symbol_text, Separator::Semicolon);
-    PrintReferences(ref_lines, page);
+    PrintSymbol(symbol_text, ref_lines, page);
   });
   PrintTotals(store, line_total, byte_total, page.Output());
 }
