@@ -53,6 +53,11 @@ void DiskTarget::WritePrinting(std::string_view text) {
 }
 
 void DiskTarget::WriteLine(std::string_view text) {
+  if (form_ == FileForm::kText) {
+    DiskTarget::WriteChars(text);
+    DiskTarget::EndLine();
+    return;
+  }
   RequireOpen();
   Store(text);
   Store("\r\n");

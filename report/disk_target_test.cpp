@@ -250,25 +250,29 @@ TEST(DiskTargetTest, CommaAndTabToTheRightNeverEndTheLine) {
 // and the column that writing it byte by byte leaves, the column also where
 // it passes 255.
 TEST(DiskTargetTest, PrintingTextsAndLinesFollowTheColumnAsAnyText) {
-  for (std::size_t before : {0, 1, 200}) {
-    for (std::size_t length : {0, 1, 55, 56, 80, 300}) {
-      Disk fast;
-      Disk plain;
-      const std::string lead = Pattern(before);
-      const std::string text = Pattern(length);
-      fast.target->WriteChars(lead);
-      plain.target->WriteChars(lead);
-      fast.target->WritePrinting(text);
-      plain.target->WriteChars(text);
-      EXPECT_EQ(fast.target->CurrentColumn(), plain.target->CurrentColumn())
-          << before << "+" << length;
-      fast.target->WriteLine(text);
-      plain.target->WriteChars(text);
-      plain.target->EndLine();
-      EXPECT_EQ(fast.target->CurrentColumn(), 1);
-      fast.target->Close();
-      plain.target->Close();
-      EXPECT_EQ(fast.record->bytes, plain.record->bytes) << before << "+" << length;
+  for (FileForm form : {FileForm::kDos, FileForm::kText}) {
+    for (std::size_t before : {0, 1, 200}) {
+      for (std::size_t length : {0, 1, 55, 56, 80, 300}) {
+        SCOPED_TRACE(testing::Message()
+                     << (form == FileForm::kDos ? "dos " : "text ") << before << "+" << length);
+        Disk fast(form);
+        Disk plain(form);
+        const std::string lead = Pattern(before);
+        // A line ending in CR shows how each form ends a line after it.
+        const std::string text = Pattern(length) + (length == 55 ? "\r" : "");
+        fast.target->WriteChars(lead);
+        plain.target->WriteChars(lead);
+        fast.target->WritePrinting(Pattern(length));
+        plain.target->WriteChars(Pattern(length));
+        EXPECT_EQ(fast.target->CurrentColumn(), plain.target->CurrentColumn());
+        fast.target->WriteLine(text);
+        plain.target->WriteChars(text);
+        plain.target->EndLine();
+        EXPECT_EQ(fast.target->CurrentColumn(), 1);
+        fast.target->Close();
+        plain.target->Close();
+        EXPECT_EQ(fast.record->bytes, plain.record->bytes);
+      }
     }
   }
 }
