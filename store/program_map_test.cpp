@@ -112,7 +112,8 @@ TEST(ProgramMapTest, RecordsReferencesAsTheStoreDoes) {
   const Pass pass(
       "10 A=A+1:GOTO 10\r\n20 A=2\r\n10 A=3\r\n10 PRINT A\r\n1.4 A=1\r\n1.6 A=1\r\n\x1a");
   pass.store.VisitSymbols([&](std::string_view text, SymbolTables::RefLines ref_lines) {
-    const std::int64_t found = pass.map.FindSymbol(text, text.front() >= 'A' && text.front() <= 'Z');
+    const std::int64_t found =
+        pass.map.FindSymbol(text, text.front() >= 'A' && text.front() <= 'Z');
     ASSERT_GE(found, 0) << text;
     EXPECT_EQ(pass.map.Symbols()[found].ref_lines.size(), ref_lines.size()) << text;
   });
