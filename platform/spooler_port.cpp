@@ -100,7 +100,8 @@ int SpoolerPort::CreateJob(std::string_view title) {
     // The instance's own options win over the page shape.
     for (int i = 0; i < dest->num_options; ++i) {
       const cups_option_t& given = dest->options[i];
-      if (IsJobOption(given.name)) count = library_.add_option(given.name, given.value, count, &options);
+      if (IsJobOption(given.name))
+        count = library_.add_option(given.name, given.value, count, &options);
     }
     for (const auto& [name, value] : kTextOptions) {
       if (library_.get_option(name, count, options) == nullptr) {
@@ -127,8 +128,8 @@ int SpoolerPort::Send(std::uint8_t byte) {
 }
 
 int SpoolerPort::StartDocument() {
-  const http_status_t status = library_.start_document(http_, name_.c_str(), job_, title_.c_str(),
-                                                       CUPS_FORMAT_TEXT, 1);
+  const http_status_t status =
+      library_.start_document(http_, name_.c_str(), job_, title_.c_str(), CUPS_FORMAT_TEXT, 1);
   if (status != HTTP_STATUS_CONTINUE) return PrinterStatusFromTransfer(status);
   started_ = true;
   return kPrinterReady;
@@ -138,8 +139,7 @@ int SpoolerPort::Flush() {
   if (!started_) {
     if (const int status = StartDocument(); status != kPrinterReady) return status;
   }
-  const http_status_t status =
-      library_.write_request_data(http_, pending_.data(), pending_.size());
+  const http_status_t status = library_.write_request_data(http_, pending_.data(), pending_.size());
   pending_.clear();
   return status == HTTP_STATUS_CONTINUE ? kPrinterReady : PrinterStatusFromTransfer(status);
 }

@@ -26,8 +26,7 @@ class SpoolerPort : public PrinterPort {
   // port that only stands in for a missing device is not there at all when
   // no spooler answers; one that was named for the spooler is not ready.
   enum class Named { kByUser, kInPlaceOfADevice };
-  SpoolerPort(SpoolerLibrary& library, std::string_view destination,
-              Named named = Named::kByUser);
+  SpoolerPort(SpoolerLibrary& library, std::string_view destination, Named named = Named::kByUser);
   ~SpoolerPort() override;
   SpoolerPort(const SpoolerPort&) = delete;
   SpoolerPort& operator=(const SpoolerPort&) = delete;

@@ -18,12 +18,12 @@
 #include <vector>
 
 // Tests that need the print spooler skip without one, except on CI.
-#define REQUIRE_TEST_SPOOLER(spooler)                                              \
-  do {                                                                             \
-    if (!(spooler).Running()) {                                                    \
-      if (::brambler::testing::TestSpooler::OnCi()) FAIL() << (spooler).Why();     \
-      GTEST_SKIP() << "no print spooler for this test: " << (spooler).Why();       \
-    }                                                                              \
+#define REQUIRE_TEST_SPOOLER(spooler)                                          \
+  do {                                                                         \
+    if (!(spooler).Running()) {                                                \
+      if (::brambler::testing::TestSpooler::OnCi()) FAIL() << (spooler).Why(); \
+      GTEST_SKIP() << "no print spooler for this test: " << (spooler).Why();   \
+    }                                                                          \
   } while (false)
 
 namespace brambler::testing {

@@ -91,8 +91,8 @@ TEST_F(SpoolerRuns, TheDefaultDestinationPrintsOneSheetForEachPageOfTheReport) {
   ASSERT_TRUE(spooler_.WaitForQueue("raw"));
   EXPECT_EQ(TestSpooler::PageCount(pdf), pages);
   EXPECT_EQ(Contents(raw), sheets);
-  EXPECT_THAT(spooler_.PageLog(), HasSubstr("pdf 1 total " + std::to_string(pages) +
-                                            " BRAMBLER LEDGER.BAS"));
+  EXPECT_THAT(spooler_.PageLog(),
+              HasSubstr("pdf 1 total " + std::to_string(pages) + " BRAMBLER LEDGER.BAS"));
 }
 
 // An instance's own options win over the page shape the tool asks for.
@@ -133,8 +133,8 @@ TEST_F(SpoolerRuns, AQueueThatCannotPrintEndsTheRunAtTheDestination) {
       {"cups:", "Device Unavailable"},  // no default destination
   };
   for (const Case& c : cases) {
-    ToolResult result =
-        RunTool(folder_.Path(), "LEDGER.BAS\n\nLPT2:\n3\n", Environment({{"BRAMBLER_LPT2", c.port}}));
+    ToolResult result = RunTool(folder_.Path(), "LEDGER.BAS\n\nLPT2:\n3\n",
+                                Environment({{"BRAMBLER_LPT2", c.port}}));
     EXPECT_THAT(result.transcript, MatchesRegex(".*\n" + c.message + " in line [0-9]+\n\n\n"))
         << c.port;
     EXPECT_THAT(result.transcript, Not(HasSubstr(kMenu))) << c.port;
@@ -196,7 +196,8 @@ TEST(SpoolerDrops, AJobDroppedWhilePrintingEndsTheRunWithAPrinterError) {
   const fs::path raw = spooler.AddRawQueue("raw");
   ScratchFolder folder;
   std::vector<std::string> lines;
-  for (int n = 1; n <= 2000; ++n) lines.push_back(std::to_string(n) + " PRINT A" + std::to_string(n));
+  for (int n = 1; n <= 2000; ++n)
+    lines.push_back(std::to_string(n) + " PRINT A" + std::to_string(n));
   folder.Write("BIG.BAS", DosText(lines));
   ToolResult result = RunTool(folder.Path(), "BIG.BAS\n\n\n2\n",
                               {{"CUPS_SERVER", spooler.Server()}, {"BRAMBLER_LPT1", "cups:raw"}});
@@ -211,7 +212,8 @@ TEST(SpoolerDrops, AJobDroppedWhilePrintingEndsTheRunWithAPrinterError) {
 TEST_F(SpoolerRuns, ABreakBeforeTheReportCancelsTheJob) {
   REQUIRE_TEST_SPOOLER(spooler_);
   const fs::path raw = spooler_.AddRawQueue("raw");
-  ToolResult result = RunTool(folder_.Path(), "LEDGER.BAS\n\n\n", Environment({{"BRAMBLER_LPT1", "cups:raw"}}));
+  ToolResult result =
+      RunTool(folder_.Path(), "LEDGER.BAS\n\n\n", Environment({{"BRAMBLER_LPT1", "cups:raw"}}));
   EXPECT_THAT(result.transcript, HasSubstr("*Break*"));
   ASSERT_TRUE(spooler_.WaitForQueue("raw"));
   EXPECT_FALSE(fs::exists(raw));
