@@ -60,7 +60,7 @@ constexpr char kUsage[] =
     "Exit status: 0 all reported, 1 a file or the run failed, 2 a usage error\n"
     "(the dialogue: always 0).\n"
     "\n"
-    "Environment: BRAMBLER_LPT1..BRAMBLER_LPT3 (printer paths),\n"
+    "Environment: BRAMBLER_LPT1..BRAMBLER_LPT3 (printer ports: cups:QUEUE or a path),\n"
     "BRAMBLER_DRIVE_A..BRAMBLER_DRIVE_Y (the dialogue's drive folders),\n"
     "SOURCE_DATE_EPOCH (fixed time for page headings). See brambler(1).\n";
 
