@@ -13,6 +13,7 @@
 
 #include "report/page_layout.h"
 #include "report/symbol_report.h"
+#include "testing/outside_parts.h"
 #include "testing/read_program_fixture.h"
 #include "testing/recording_target.h"
 
@@ -134,13 +135,10 @@ TEST(JsonDataTest, EntriesAndTotalsAreTheTextReports) {
 }
 
 TEST(JsonDataTest, EveryCorpusProgramGivesTheTextReportsTable) {
-  const char* shared = std::getenv("BRAMBLER_SHARED");
-  const std::filesystem::path corpus =
-      std::filesystem::path(shared == nullptr ? "" : shared) / "corpus";
-  if (shared == nullptr || !std::filesystem::is_directory(corpus)) {
-    const char* ci = std::getenv("CI");
-    if (ci != nullptr && std::string_view(ci) == "true") FAIL() << "no corpus at " << corpus;
-    GTEST_SKIP() << "no corpus folder at " << corpus << " (BRAMBLER_SHARED)";
+  const std::filesystem::path corpus = SharedCorpus();
+  if (corpus.empty()) {
+    if (OnCi()) FAIL() << "no corpus folder (BRAMBLER_SHARED)";
+    GTEST_SKIP() << "no corpus folder (BRAMBLER_SHARED)";
   }
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".BAS") continue;

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <string_view>
 
 #include "source/keyword_table.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
 #include "testing/counting_sink.h"
 #include "testing/fake_input_file.h"
+#include "testing/outside_parts.h"
 
 namespace brambler {
 namespace {
@@ -39,19 +38,11 @@ bool PlainTotals(const std::string& bytes, Totals& totals) {
   return true;
 }
 
-// Off CI a checkout without the shared folder skips; on CI it fails.
-bool OnCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string_view(ci) == "true";
-}
-
 TEST(CorpusTest, EveryFileScansWithTheReaderTotals) {
-  const char* shared = std::getenv("BRAMBLER_SHARED");
-  const std::filesystem::path corpus =
-      std::filesystem::path(shared == nullptr ? "" : shared) / "corpus";
-  if (shared == nullptr || !std::filesystem::is_directory(corpus)) {
-    if (OnCi()) FAIL() << "no corpus folder at " << corpus << " (BRAMBLER_SHARED)";
-    GTEST_SKIP() << "no corpus folder at " << corpus << " (BRAMBLER_SHARED)";
+  const std::filesystem::path corpus = SharedCorpus();
+  if (corpus.empty()) {
+    if (OnCi()) FAIL() << "no corpus folder (BRAMBLER_SHARED)";
+    GTEST_SKIP() << "no corpus folder (BRAMBLER_SHARED)";
   }
 
   const KeywordTable keywords;

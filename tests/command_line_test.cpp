@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brambler_version.h"
+#include "testing/outside_parts.h"
 #include "tests/live_run.h"
 #include "tests/tool_run.h"
 
@@ -79,11 +80,6 @@ std::vector<std::string> CorpusPrograms() {
     if (fs::exists(corpus / name)) chosen.push_back((corpus / name).string());
   }
   return chosen;
-}
-
-bool OnCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
 }
 
 TEST_F(CommandLineRun, DosFormatIsTheDialoguesDiskFileAndTextIsItsHostForm) {
