@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 
+#include "platform/control_bytes.h"
 #include "platform/cp437.h"
 #include "platform/printer_status.h"
 #include "platform/spooler_status.h"
@@ -9,7 +10,6 @@
 namespace brambler {
 namespace {
 
-constexpr std::uint8_t kFormFeed = 12;
 constexpr std::uint8_t kFirstPrinting = 32;
 constexpr std::uint8_t kFirstHigh = 128;
 

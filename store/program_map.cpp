@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/control_bytes.h"
 #include "store/symbol_key.h"
 
 namespace brambler {
 namespace {
-
-constexpr char kLineFeed = '\n';
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
