@@ -16,17 +16,6 @@ namespace {
 constexpr int kSource = 1;
 constexpr int kOutput = 3;
 
-// A machine with printer ports 1 and 2 only.
-class TwoPorts : public PrinterPorts {
- public:
-  PrinterPort* Port(int number) override {
-    if (number == 1) return &first;
-    if (number == 2) return &second;
-    return nullptr;
-  }
-  FakePrinterPort first, second;
-};
-
 int CodeOf(const std::function<void()>& action) {
   try {
     action();
@@ -46,7 +35,7 @@ class ChannelTableTest : public ::testing::Test {
   }
 
   FakeFileSystem files_;
-  TwoPorts ports_;
+  FakePrinterPorts ports_{2};
   RecordingTarget console_;
   ChannelTable channels_{files_, ports_, console_};
 };
@@ -130,9 +119,9 @@ TEST_F(ChannelTableTest, DevicesGiveTheirTargets) {
   ASSERT_EQ(Open(kOutput, "lpt2:", ChannelMode::kOutput), 0);
   PrintTarget& printer = channels_.Output(kOutput);
   printer.WriteChars("AB");
-  EXPECT_EQ(ports_.second.Sent(), "AB");
+  EXPECT_EQ(ports_.At(2).Sent(), "AB");
   channels_.CloseChannel(kOutput);
-  EXPECT_EQ(ports_.second.Sent(), "AB");
+  EXPECT_EQ(ports_.At(2).Sent(), "AB");
 
   ASSERT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 0);
   EXPECT_EQ(&channels_.Output(kOutput), &printer);
@@ -147,18 +136,18 @@ TEST_F(ChannelTableTest, APrinterChannelIsOneJobOfThePort) {
               channels_.OpenChannel(kOutput, "LPT1:", ChannelMode::kOutput, "BRAMBLER A.BAS");
             }),
             0);
-  EXPECT_EQ(ports_.first.Titles(), std::vector<std::string>{"BRAMBLER A.BAS"});
-  EXPECT_EQ(ports_.first.Closes(), 0);
+  EXPECT_EQ(ports_.At(1).Titles(), std::vector<std::string>{"BRAMBLER A.BAS"});
+  EXPECT_EQ(ports_.At(1).Closes(), 0);
   channels_.CloseAll();
-  EXPECT_EQ(ports_.first.Closes(), 1);
+  EXPECT_EQ(ports_.At(1).Closes(), 1);
   channels_.CloseAll();
-  EXPECT_EQ(ports_.first.Closes(), 1);
+  EXPECT_EQ(ports_.At(1).Closes(), 1);
 
-  ports_.second.FailOpen(24);
+  ports_.At(2).FailOpen(24);
   EXPECT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 24);
   EXPECT_FALSE(channels_.IsOpen(kOutput));
   channels_.CloseAll();
-  EXPECT_EQ(ports_.second.Closes(), 0);
+  EXPECT_EQ(ports_.At(2).Closes(), 0);
 }
 
 TEST_F(ChannelTableTest, ADiskDestinationReplacesTheFileOfThatName) {
@@ -248,7 +237,7 @@ TEST_F(ChannelTableTest, APrinterPortThatIsAFileIsKnownByItsIdentity) {
   files_.AddFile(0, "OTHER.LST", "b");
   FileIdentity program;
   ASSERT_EQ(files_.Find(0, "PROG.LST", &program), 0);
-  ports_.first.WriteInto(program);
+  ports_.At(1).WriteInto(program);
   EXPECT_TRUE(channels_.IsSameFile("LPT1:", "PROG.LST"));
   EXPECT_TRUE(channels_.IsSameFile("lpt1:", "prog.lst"));
   EXPECT_FALSE(channels_.IsSameFile("LPT1:", "OTHER.LST"));

@@ -11,17 +11,13 @@
 #include "platform/stop_signals.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_file_system.h"
+#include "testing/fake_printer_port.h"
 #include "testing/recording_target.h"
 
 namespace brambler {
 namespace {
 
 using ::testing::HasSubstr;
-
-class NoPrinters : public PrinterPorts {
- public:
-  PrinterPort* Port(int) override { return nullptr; }
-};
 
 // The command line's run in this process: its messages and the files it wrote.
 class CommandRunTest : public ::testing::Test {
@@ -50,7 +46,7 @@ class CommandRunTest : public ::testing::Test {
   }
 
   FakeFileSystem files;
-  NoPrinters printers;
+  FakePrinterPorts printers{0};
   std::string messages;
 };
 

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -34,14 +33,6 @@ const std::string kProgram = "10 PRINT A\r\n20 GOTO 10\r\n\x1a";
 const std::string kMenu = "1) Cross Reference   2) List   3) Both? ";
 const std::string kEmptyDestination = std::string("\x1a") + std::string(127, '\0');
 
-class FakePorts : public PrinterPorts {
- public:
-  PrinterPort* Port(int number) override {
-    return number == 1 ? &ports[0] : nullptr;  // the machine has port 1 only
-  }
-  std::array<FakePrinterPort, 3> ports;
-};
-
 // The dialogue in this process: keys in (each "\n" is Enter, the end of the
 // keys a break), the screen's transcript and the files out.
 class Dialogue : public ::testing::Test {
@@ -67,7 +58,7 @@ class Dialogue : public ::testing::Test {
   }
 
   FakeFileSystem files;
-  FakePorts printers;
+  FakePrinterPorts printers{1};  // the machine has port 1 only
 };
 
 TEST_F(Dialogue, EmptyFirstAnswerEndsAtOnceAndOpensNothing) {
@@ -191,8 +182,8 @@ TEST_F(Dialogue, TheDefaultDestinationIsPrinterPortOne) {
   files.AddFile(0, "PROG.BAS", kProgram);
   const std::string transcript = Run("PROG.BAS\n\n\n2\n");
   EXPECT_THAT(transcript, HasSubstr(" OUTPUT FILE (DEFAULT IS LPT1:) -> \n"));
-  EXPECT_THAT(printers.ports[0].Sent(), HasSubstr("10 PRINT A\r\n20 GOTO 10\r\n\f\f"));
-  EXPECT_THAT(printers.ports[0].Titles(), ::testing::ElementsAre("BRAMBLER PROG.BAS"));
+  EXPECT_THAT(printers.At(1).Sent(), HasSubstr("10 PRINT A\r\n20 GOTO 10\r\n\f\f"));
+  EXPECT_THAT(printers.At(1).Titles(), ::testing::ElementsAre("BRAMBLER PROG.BAS"));
 }
 
 TEST_F(Dialogue, AnEleventhExistingFileEndsTheListOfTen) {

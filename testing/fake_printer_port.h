@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,22 @@ class FakePrinterPort : public PrinterPort {
   std::size_t fail_from_ = 0;
   int fail_code_ = 0;
   std::optional<FileIdentity> host_file_;
+};
+
+// A machine with printer ports 1 to count (none to three), each a
+// FakePrinterPort; any other number is a port the machine lacks.
+class FakePrinterPorts : public PrinterPorts {
+ public:
+  explicit FakePrinterPorts(int count) : count_(count) {}
+
+  PrinterPort* Port(int number) override {
+    return number >= 1 && number <= count_ ? &ports_[number - 1] : nullptr;
+  }
+  FakePrinterPort& At(int number) { return ports_[number - 1]; }
+
+ private:
+  int count_;
+  std::array<FakePrinterPort, 3> ports_;
 };
 
 }  // namespace brambler

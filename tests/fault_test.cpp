@@ -26,6 +26,7 @@
 #include "run/session.h"
 #include "testing/fake_clock.h"
 #include "testing/fake_file_system.h"
+#include "testing/fake_printer_port.h"
 #include "testing/fake_screen_view.h"
 #include "tests/live_run.h"
 #include "tests/tool_run.h"
@@ -280,11 +281,6 @@ class ProtectingKeys : public KeySource {
   std::size_t next_ = 0;
 };
 
-class NoPrinters : public PrinterPorts {
- public:
-  PrinterPort* Port(int) override { return nullptr; }
-};
-
 TEST(WriteProtect, DestinationOnAProtectedDiskEndsTheRunBeforeTheMenu) {
   FakeFileSystem files;
   files.AddFile(0, "PROG.BAS", DosText({"10 PRINT A"}));
@@ -293,7 +289,7 @@ TEST(WriteProtect, DestinationOnAProtectedDiskEndsTheRunBeforeTheMenu) {
   FakeScreenView view;
   TextScreen screen(80, view);
   ConsoleTarget console(screen);
-  NoPrinters printers;
+  FakePrinterPorts printers{0};
   ChannelTable channels(files, printers, console);
   KeyboardLine keyboard(screen, keys);
   FakeClock clock;
