@@ -28,13 +28,15 @@ PrinterPort* HostPrinterPorts::Port(int number) {
 std::unique_ptr<PrinterPort> HostPrinterPorts::MakePort(int number) {
   const std::string& configured = configured_[static_cast<std::size_t>(number - 1)];
   if (configured.starts_with(kSpoolerPrefix)) {
-    return std::make_unique<SpoolerPort>(Spooler(), configured.substr(kSpoolerPrefix.size()));
+    return std::make_unique<SpoolerPort>(Spooler(), configured.substr(kSpoolerPrefix.size()),
+                                         SpoolerPort::Named::kByUser, stops_);
   }
   if (!configured.empty()) return std::make_unique<HostPrinterPort>(configured, stops_);
   std::string device = device_stem_ + std::to_string(number - 1);
   if (::access(device.c_str(), F_OK) == 0) return std::make_unique<HostPrinterPort>(device, stops_);
   if (number != 1) return nullptr;
-  return std::make_unique<SpoolerPort>(Spooler(), "", SpoolerPort::Named::kInPlaceOfADevice);
+  return std::make_unique<SpoolerPort>(Spooler(), "", SpoolerPort::Named::kInPlaceOfADevice,
+                                       stops_);
 }
 
 SpoolerLibrary& HostPrinterPorts::Spooler() {

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/printer_status.h"
 #include "platform/spooler_status.h"
+#include "platform/stop_signals.h"
 
 namespace brambler {
 namespace {
@@ -37,12 +38,11 @@ bool IsJobOption(std::string_view name) {
   return !name.starts_with("printer-") && !name.starts_with("marker-") && name != "device-uri";
 }
 
-int GiveUp(http_t*, void*) { return 0; }
-
 }  // namespace
 
-SpoolerPort::SpoolerPort(SpoolerLibrary& library, std::string_view destination, Named named)
-    : library_(library), named_(named) {
+SpoolerPort::SpoolerPort(SpoolerLibrary& library, std::string_view destination, Named named,
+                         const StopSignals* stops)
+    : library_(library), named_(named), stops_(stops) {
   const std::size_t slash = destination.find('/');
   queue_ = destination.substr(0, slash);
   if (slash != std::string_view::npos) instance_ = destination.substr(slash + 1);
@@ -73,13 +73,22 @@ int SpoolerPort::Open(std::string_view title) {
   return kPrinterReady;
 }
 
+// The library calls this after each slice that a request has waited.
+int SpoolerPort::KeepWaiting(http_t*, void* port) {
+  auto& self = *static_cast<SpoolerPort*>(port);
+  self.waited_ms_ += kSliceMs;
+  if (self.stops_ != nullptr && self.stops_->Caught() != 0) return 0;
+  return self.waited_ms_ < kWaitMs ? 1 : 0;
+}
+
 int SpoolerPort::CreateJob(std::string_view title) {
   http_ = library_.connect(library_.server(), library_.port(), nullptr, AF_UNSPEC,
                            library_.encryption(), 1, kWaitMs, nullptr);
   const int unreachable =
       named_ == Named::kByUser ? errors::kDeviceTimeout : errors::kDeviceUnavailable;
   if (http_ == nullptr) return unreachable;
-  library_.set_timeout(http_, kWaitMs / 1000.0, GiveUp, nullptr);
+  library_.set_timeout(http_, kSliceMs / 1000.0, KeepWaiting, this);
+  waited_ms_ = 0;
   cups_dest_t* dest = library_.get_named_dest(http_, queue_.empty() ? nullptr : queue_.c_str(),
                                               instance_.empty() ? nullptr : instance_.c_str());
   if (dest == nullptr) {
@@ -108,6 +117,7 @@ int SpoolerPort::CreateJob(std::string_view title) {
         count = library_.add_option(name, value, count, &options);
       }
     }
+    waited_ms_ = 0;
     job_ = library_.create_job(http_, name_.c_str(), title_.c_str(), count, options);
     if (job_ == 0) status = PrinterStatusFromRequest(library_.last_error());
     library_.free_options(count, options);
@@ -128,6 +138,7 @@ int SpoolerPort::Send(std::uint8_t byte) {
 }
 
 int SpoolerPort::StartDocument() {
+  waited_ms_ = 0;
   const http_status_t status =
       library_.start_document(http_, name_.c_str(), job_, title_.c_str(), CUPS_FORMAT_TEXT, 1);
   if (status != HTTP_STATUS_CONTINUE) return PrinterStatusFromTransfer(status);
@@ -139,6 +150,7 @@ int SpoolerPort::Flush() {
   if (!started_) {
     if (const int status = StartDocument(); status != kPrinterReady) return status;
   }
+  waited_ms_ = 0;
   const http_status_t status = library_.write_request_data(http_, pending_.data(), pending_.size());
   pending_.clear();
   return status == HTTP_STATUS_CONTINUE ? kPrinterReady : PrinterStatusFromTransfer(status);
@@ -163,6 +175,7 @@ int SpoolerPort::Finish() {
   }
   // A job that never received a byte is cancelled, not printed blank.
   if (!started_) return kPrinterReady;
+  waited_ms_ = 0;
   const ipp_status_t status = library_.finish_document(http_, name_.c_str());
   if (status > IPP_STATUS_OK_CONFLICTING) return PrinterStatusFromRequest(status);
   return kPrinterReady;
@@ -170,6 +183,7 @@ int SpoolerPort::Finish() {
 
 void SpoolerPort::EndJob(bool cancel) {
   if (http_ != nullptr) {
+    waited_ms_ = 0;
     if (cancel && job_ != 0) library_.cancel_job(http_, name_.c_str(), job_, 0);
     library_.close(http_);
   }

@@ -10,6 +10,8 @@
 
 namespace brambler {
 
+class StopSignals;
+
 // A printer port realised by a queue of the print spooler, reached as its own
 // clients reach it. Each opening creates a job, so a queue that is missing,
 // stopped or refusing jobs shows at once; the bytes are streamed into it as
@@ -19,14 +21,17 @@ namespace brambler {
 class SpoolerPort : public PrinterPort {
  public:
   static constexpr std::size_t kBuffer = 8192;
-  // How long the spooler may keep a request waiting.
+  // How long the spooler may keep a request waiting, looked at in slices so
+  // that a stop signal ends the wait at once.
   static constexpr int kWaitMs = 10000;
+  static constexpr int kSliceMs = 100;
 
   // destination: a queue, "QUEUE/INSTANCE", or empty for the default. A
   // port that only stands in for a missing device is not there at all when
   // no spooler answers; one that was named for the spooler is not ready.
   enum class Named { kByUser, kInPlaceOfADevice };
-  SpoolerPort(SpoolerLibrary& library, std::string_view destination, Named named = Named::kByUser);
+  SpoolerPort(SpoolerLibrary& library, std::string_view destination, Named named = Named::kByUser,
+              const StopSignals* stops = nullptr);
   ~SpoolerPort() override;
   SpoolerPort(const SpoolerPort&) = delete;
   SpoolerPort& operator=(const SpoolerPort&) = delete;
@@ -36,6 +41,7 @@ class SpoolerPort : public PrinterPort {
   int Close() override;
 
  private:
+  static int KeepWaiting(http_t* http, void* port);
   int CreateJob(std::string_view title);
   int StartDocument();
   int Flush();
@@ -44,6 +50,8 @@ class SpoolerPort : public PrinterPort {
 
   SpoolerLibrary& library_;
   Named named_;
+  const StopSignals* stops_;
+  int waited_ms_ = 0;
   std::string queue_;
   std::string instance_;
   http_t* http_ = nullptr;

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/stop_signals.h"
 #include "testing/test_spooler.h"
@@ -116,6 +119,33 @@ TEST_F(SpoolerPortTest, ASpoolerThatGoesAwayMidJobIsATimeOut) {
   EXPECT_EQ(status, 24);
   EXPECT_EQ(port.Send('X'), 24);
   EXPECT_EQ(port.Close(), 0);  // reported once, at the byte that failed
+}
+
+// A stop signal ends a wait for a spooler that does not answer, long before
+// the port would give up on it.
+TEST_F(SpoolerPortTest, AStopSignalEndsAWaitForTheSpooler) {
+  REQUIRE_TEST_SPOOLER(*spooler_);
+  ASSERT_FALSE(spooler_->AddRawQueue("still").empty());
+  SpoolerPort port(library_, "still", SpoolerPort::Named::kByUser, &signals_);
+  ASSERT_EQ(port.Open("BRAMBLER A.BAS"), 0);
+  const std::string block(SpoolerPort::kBuffer, 'X');
+  ASSERT_EQ(SendAll(port, block), 0);
+  spooler_->Freeze();
+  std::thread stop([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ::kill(::getpid(), SIGTERM);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  // More than any socket holds, so that a write must wait.
+  for (int i = 0; i < 4096 && status == 0; ++i) status = SendAll(port, block);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  stop.join();
+  spooler_->Thaw();
+  EXPECT_EQ(status, 24);
+  EXPECT_EQ(signals_.Caught(), SIGTERM);
+  EXPECT_LT(waited, std::chrono::milliseconds(SpoolerPort::kWaitMs / 2));
+  EXPECT_EQ(port.Close(), 0);
 }
 
 }  // namespace

@@ -141,9 +141,15 @@ class TestSpooler {
     return -1;
   }
 
+  // Holds the scheduler still, as a spooler that stops answering, and lets
+  // it go on.
+  void Freeze() const { ::kill(pid_, SIGSTOP); }
+  void Thaw() const { ::kill(pid_, SIGCONT); }
+
   // Ends the scheduler, as a machine whose spooler goes away.
   void Stop() {
     if (pid_ <= 0) return;
+    ::kill(pid_, SIGCONT);
     ::kill(pid_, SIGTERM);
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
