@@ -84,51 +84,52 @@ TEST(TerminalTest, RawOnlyBetweenEnterAndLeaveAndTheFoundModeAtTheEnd) {
   EXPECT_EQ(after.c_iflag, found.c_iflag);
 }
 
-TEST(TerminalTest, RestoreResetsTheScreenAndPutsTheShellBelowTheOutput) {
-  TestPty pty(30, 80);
-  ASSERT_TRUE(pty.Ok());
-  Terminal terminal(pty.Slave(), pty.Slave());
-  {
-    TerminalView view(terminal, 80);
-    TextScreen screen(80, view);
-    Write(screen, "ONE\rTWO\rTHREE\r\r\r");
-    screen.Flush();
+std::string Lines(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "x\r";
+  return text;
+}
+
+// Restore gives back the scroll region, line wrap and the cursor and leaves
+// the shell's cursor below the output: on the row after it, on row 25 after
+// a full screen, or scrolled below the last row of a short terminal. A second
+// Restore writes nothing.
+TEST(TerminalTest, RestorePutsTheShellBelowTheOutput) {
+  struct Case {
+    const char* what;
+    int rows;
+    std::string text;
+    std::string restored;  // all that Restore writes, or its start when it scrolls
+    bool scrolls;
+  };
+  const std::string reset = "\x1b[r\x1b[?7h\x1b[?25h";
+  const Case cases[] = {
+      {"three lines and two empty ones", 30, "ONE\rTWO\rTHREE\r\r\r", reset + "\x1b[4;1H", false},
+      {"a full screen", 25, Lines(30) + "y", reset + "\x1b[25;1H", false},
+      {"a short terminal", 12, Lines(20) + "y", reset + "\x1b[12;1H", true},
+  };
+  for (const Case& c : cases) {
+    TestPty pty(c.rows, 80);
+    ASSERT_TRUE(pty.Ok());
+    Terminal terminal(pty.Slave(), pty.Slave());
+    {
+      TerminalView view(terminal, 80);
+      TextScreen screen(80, view);
+      Write(screen, c.text);
+      screen.Flush();
+    }
+    pty.Drain();
+    terminal.Restore();
+    const std::string out = pty.Drain();
+    if (c.scrolls) {
+      EXPECT_EQ(out.substr(0, c.restored.size()), c.restored) << c.what;
+      EXPECT_NE(out.find('\n', c.restored.size()), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(out, c.restored) << c.what;
+    }
+    terminal.Restore();
+    EXPECT_EQ(pty.Drain(), "") << c.what;
   }
-  pty.Drain();
-  terminal.Restore();
-  EXPECT_EQ(pty.Drain(), "\x1b[r\x1b[?7h\x1b[?25h\x1b[4;1H");
-  terminal.Restore();
-  EXPECT_EQ(pty.Drain(), "");
-}
-
-TEST(TerminalTest, AFullScreenLeavesTheShellOnRowTwentyFive) {
-  TestPty pty(25, 80);
-  ASSERT_TRUE(pty.Ok());
-  Terminal terminal(pty.Slave(), pty.Slave());
-  TerminalView view(terminal, 80);
-  TextScreen screen(80, view);
-  for (int i = 0; i < 30; ++i) Write(screen, "x\r");
-  Write(screen, "y");
-  screen.Flush();
-  pty.Drain();
-  terminal.Restore();
-  EXPECT_EQ(pty.Drain(), "\x1b[r\x1b[?7h\x1b[?25h\x1b[25;1H");
-}
-
-TEST(TerminalTest, OnAShortTerminalTheShellScrollsBelowTheLastRow) {
-  TestPty pty(12, 80);
-  ASSERT_TRUE(pty.Ok());
-  Terminal terminal(pty.Slave(), pty.Slave());
-  TerminalView view(terminal, 80);
-  TextScreen screen(80, view);
-  for (int i = 0; i < 20; ++i) Write(screen, "x\r");
-  Write(screen, "y");
-  screen.Flush();
-  pty.Drain();
-  terminal.Restore();
-  std::string out = pty.Drain();
-  EXPECT_EQ(out.substr(0, out.find("\x1b[12;1H") + 7), "\x1b[r\x1b[?7h\x1b[?25h\x1b[12;1H");
-  EXPECT_NE(out.find('\n'), std::string::npos);
 }
 
 TEST(TerminalDeathTest, ExitWithoutTheDestructorStillRestoresTheTerminal) {
