@@ -108,4 +108,4 @@ TEST_F(ReadingRun, DataAndPageAreWrittenWhole) {
 }
 
 }  // namespace
-}  // namespace brambler
+}  // namespace brambler::testing
