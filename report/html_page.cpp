@@ -15,6 +15,7 @@ constexpr int kLinesAfterHeading = 3;
 constexpr std::size_t kPageColumn = 68;
 constexpr std::string_view kPageEjectMark = "'PG";
 constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t kNumberKeyWidth = 5;
 
 constexpr char kStyle[] = R"(
 :root{color-scheme:light}
@@ -37,6 +38,8 @@ a:hover,a:focus{text-decoration:underline}
 .missing{color:#b00020;font-weight:bold;text-decoration:underline wavy #b00020}
 table.xref{border-collapse:collapse;margin-top:.3rem}
 .xref th,.xref td{text-align:left;vertical-align:top;padding:.05rem 1rem .05rem 0;white-space:pre}
+.xref tr>:first-child{min-width:15ch}
+.xref thead th{font-weight:bold}
 .xref td.refs{white-space:normal}
 .xref td.refs a{display:inline-block;min-width:5ch;text-align:right;margin-right:1ch}
 .xref .print-only{display:none}
@@ -251,8 +254,13 @@ class Section {
     const auto& entries = reading_.entries;
     for (std::size_t e = 0; e < entries.size(); ++e) {
       const TableEntry& entry = entries[e];
+      // Numbers stand right-justified in five, as the report prints them.
+      std::string shown_text = entry.text;
+      if (entry.kind != TableEntry::Kind::kName && shown_text.size() < kNumberKeyWidth) {
+        shown_text.insert(0, kNumberKeyWidth - shown_text.size(), ' ');
+      }
       out_ += "<tr id=\"" + EntryId(static_cast<std::int64_t>(e)) + "\"><th>" +
-              ProgramHtml(entry.text) + "</th><td class=\"refs\">";
+              ProgramHtml(shown_text) + "</th><td class=\"refs\">";
       for (std::size_t r = 0; r < entry.refs.size(); ++r) {
         const std::string shown = std::to_string(entry.refs[r]);
         if (r < entry.ref_lines.size()) {

@@ -121,7 +121,7 @@ def take_screenshot(tool, folder, png, program, line=None):
     subprocess.run([tool, "-f", "html", "-o", page, name], cwd=where, env=env, check=True)
     driver = start_browser(folder)
     try:
-        driver.set_window_size(960, 760)
+        driver.set_window_size(900, 1180)
         driver.get("file://" + page + (f"#L{line}" if line else ""))
         driver.save_screenshot(os.path.abspath(png))
     finally:
