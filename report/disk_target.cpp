@@ -38,12 +38,15 @@ void DiskTarget::EndLine() {
 void DiskTarget::WriteChars(std::string_view text) {
   RequireOpen();
   if (text.empty()) return;
-  if (form_ == FileForm::kText && std::memchr(text.data(), kLineFeed, text.size()) != nullptr) {
+  const void* last_return = ::memrchr(text.data(), kCarriageReturn, text.size());
+  // As host text only a CR that a LF follows changes, so a text without CR
+  // goes as it is unless its first LF follows a stored CR.
+  if (form_ == FileForm::kText && (last_return != nullptr || FollowsReturn(text))) {
     StoreAsText(text);
   } else {
     Store(text);
   }
-  Follow(text);
+  Follow(text, last_return);
 }
 
 void DiskTarget::WritePrinting(std::string_view text) {
@@ -53,14 +56,15 @@ void DiskTarget::WritePrinting(std::string_view text) {
 }
 
 void DiskTarget::WriteLine(std::string_view text) {
-  if (form_ == FileForm::kText) {
+  RequireOpen();
+  if (form_ == FileForm::kText &&
+      (std::memchr(text.data(), kCarriageReturn, text.size()) != nullptr || FollowsReturn(text))) {
     DiskTarget::WriteChars(text);
     DiskTarget::EndLine();
     return;
   }
-  RequireOpen();
   Store(text);
-  Store("\r\n");
+  Store(form_ == FileForm::kText ? "\n" : "\r\n");
   count_ = 0;
 }
 
@@ -96,7 +100,7 @@ void DiskTarget::Store(std::string_view bytes) {
 }
 
 // A CR that a LF follows goes, also one stored just before; line ends
-// come here as LF already, so only printed texts holding LF take this way.
+// come here as LF already.
 void DiskTarget::StoreAsText(std::string_view bytes) {
   if (bytes.front() == kLineFeed && used_ > 0 && buffer_[used_ - 1] == kCarriageReturn) --used_;
   std::string text;
@@ -110,10 +114,15 @@ void DiskTarget::StoreAsText(std::string_view bytes) {
   Store(text);
 }
 
+bool DiskTarget::FollowsReturn(std::string_view text) const {
+  return !text.empty() && text.front() == kLineFeed && used_ > 0 &&
+         buffer_[used_ - 1] == kCarriageReturn;
+}
+
 // Only the bytes after the last 13 can move the position.
-void DiskTarget::Follow(std::string_view bytes) {
+void DiskTarget::Follow(std::string_view bytes, const void* last) {
   std::uint8_t count = count_;
-  if (const void* last = ::memrchr(bytes.data(), kCarriageReturn, bytes.size())) {
+  if (last != nullptr) {
     count = 0;
     bytes.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(last) - bytes.data()) +
                         1);

@@ -40,7 +40,9 @@ class DiskTarget : public PrintTarget {
  private:
   void Store(std::string_view bytes);
   void StoreAsText(std::string_view bytes);
-  void Follow(std::string_view bytes);
+  // last: the last CR of bytes, or nullptr.
+  void Follow(std::string_view bytes, const void* last);
+  bool FollowsReturn(std::string_view text) const;
   void Flush(int location);
   [[noreturn]] void Refuse(int code, int location);
   void RequireOpen() const;

@@ -295,7 +295,7 @@ std::string AsText(const std::string& dos) {
   return text;
 }
 
-// "" stands for EndLine.
+// "" stands for EndLine, a text after "\x01" for a whole line of it.
 TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
   const std::string full_with_return = Pattern(DiskTarget::kBufferSize - 1) + "\r";
   const std::vector<std::vector<std::string>> cases = {
@@ -306,6 +306,16 @@ TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
       {"\x0c", "head", "", "", "\x0c\x0c"},
       {full_with_return, "\ntail", ""},
       {Pattern(DiskTarget::kBufferSize * 2 + 5), "", "\r\n"},
+      {"\x01"
+       "10 PRINT",
+       "\x01"
+       "x\r",
+       "\x01"
+       "\n\r",
+       "a\r",
+       "\x01"
+       "\nb",
+       "\x01"},
   };
   for (const std::vector<std::string>& texts : cases) {
     Disk dos(FileForm::kDos);
@@ -314,6 +324,8 @@ TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
       for (Disk* disk : {&dos, &text}) {
         if (piece.empty()) {
           disk->target->EndLine();
+        } else if (piece.front() == '\x01') {
+          disk->target->WriteLine(piece.substr(1));
         } else {
           disk->target->WriteChars(piece);
         }
