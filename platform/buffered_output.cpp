@@ -4,10 +4,17 @@
 
 #include <cerrno>
 
+#include "platform/cp437.h"
+
 namespace brambler {
 
 void BufferedOutput::Append(std::string_view bytes) {
   buffer_.append(bytes);
+  FlushIfLarge();
+}
+
+void BufferedOutput::AppendGlyphs(std::string_view glyphs) {
+  AppendGlyphsAsUtf8(buffer_, glyphs);
   FlushIfLarge();
 }
 

@@ -16,6 +16,8 @@ class BufferedOutput {
   explicit BufferedOutput(int fd) : fd_(fd) {}
 
   void Append(std::string_view bytes);
+  // The screen's glyphs in UTF-8, never a control byte.
+  void AppendGlyphs(std::string_view glyphs);
   void Append(char byte) {
     buffer_.push_back(byte);
     FlushIfLarge();

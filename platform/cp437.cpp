@@ -50,6 +50,17 @@ int Cp437FromCodePoint(char32_t code_point) {
   return -1;
 }
 
+void AppendGlyphsAsUtf8(std::string& out, std::string_view glyphs) {
+  while (!glyphs.empty()) {
+    std::size_t plain = 0;
+    while (plain < glyphs.size() && glyphs[plain] >= 32 && glyphs[plain] < 127) ++plain;
+    out.append(glyphs.substr(0, plain));
+    if (plain == glyphs.size()) return;
+    AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(glyphs[plain])));
+    glyphs.remove_prefix(plain + 1);
+  }
+}
+
 void AppendUtf8(std::string& out, char32_t code_point) {
   auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
   if (code_point < 0x80) {

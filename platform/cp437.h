@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brambler {
 
@@ -14,5 +15,9 @@ char32_t Cp437Glyph(std::uint8_t code);
 int Cp437FromCodePoint(char32_t code_point);
 
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// The bytes as the screen shows them, in UTF-8: printable ASCII as itself,
+// every other byte as its symbol, so the result never holds a control byte.
+void AppendGlyphsAsUtf8(std::string& out, std::string_view glyphs);
 
 }  // namespace brambler

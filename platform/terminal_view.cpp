@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/control_bytes.h"
-#include "platform/cp437.h"
 #include "platform/text_screen.h"
 
 namespace brambler {
@@ -160,26 +159,11 @@ void TerminalView::DrawRow(int row) {
 }
 
 void TerminalView::AppendGlyph(std::uint8_t glyph) {
-  if (glyph >= 32 && glyph < 127) {
-    out_.Append(static_cast<char>(glyph));
-    return;
-  }
-  std::string bytes;
-  AppendUtf8(bytes, Cp437Glyph(glyph));
-  out_.Append(bytes);
+  const char byte = static_cast<char>(glyph);
+  out_.AppendGlyphs(std::string_view(&byte, 1));
 }
 
-// Plain ASCII goes out in runs; every other byte as its symbol.
-void TerminalView::AppendGlyphs(std::string_view glyphs) {
-  while (!glyphs.empty()) {
-    std::size_t plain = 0;
-    while (plain < glyphs.size() && glyphs[plain] >= 32 && glyphs[plain] < 127) ++plain;
-    out_.Append(glyphs.substr(0, plain));
-    if (plain == glyphs.size()) return;
-    AppendGlyph(static_cast<std::uint8_t>(glyphs[plain]));
-    glyphs.remove_prefix(plain + 1);
-  }
-}
+void TerminalView::AppendGlyphs(std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 
 std::uint8_t& TerminalView::Cell(int row, int column) {
   return cells_[static_cast<std::size_t>((row - 1) * width_ + column - 1)];

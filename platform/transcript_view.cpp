@@ -8,9 +8,12 @@ TranscriptView::~TranscriptView() { out_.Flush(); }
 
 void TranscriptView::Cleared() { out_.Append(kFormFeed); }
 
-void TranscriptView::Shown(int, int, std::uint8_t glyph) { out_.Append(static_cast<char>(glyph)); }
+void TranscriptView::Shown(int, int, std::uint8_t glyph) {
+  const char byte = static_cast<char>(glyph);
+  out_.AppendGlyphs(std::string_view(&byte, 1));
+}
 
-void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.Append(glyphs); }
+void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 
 void TranscriptView::NextRow(bool) { out_.Append(kLineFeed); }
 

@@ -8,9 +8,11 @@
 
 namespace brambler {
 
-// The screen as a plain byte stream, for a standard output that is not a
-// terminal: each shown character as its byte, LF per next row, a form feed
-// per clear, BEL per beep. Cursor moves are not shown.
+// The screen as a plain text stream, for a standard output that is not a
+// terminal: each shown character as its code page 437 symbol in UTF-8, as on
+// the screen, so a transcript is valid UTF-8 and carries no control sequence;
+// LF per next row, a form feed per clear, BEL per beep are its only control
+// bytes. Cursor moves are not shown.
 class TranscriptView : public ScreenView {
  public:
   explicit TranscriptView(int fd) : out_(fd) {}

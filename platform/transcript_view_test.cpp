@@ -41,10 +41,47 @@ TEST(TranscriptViewTest, ShownBytesRowsClearsAndBeepsButNoCursorMoves) {
     Write(screen, std::string("\x1b[2J\x00\xff", 6));
     Write(screen, "\r" + std::string(40, '=') + "F");
     screen.Flush();
-    EXPECT_EQ(ReadAll(file), "AB\n\a\fCD      E" + std::string("\x1b[2J\x00\xff", 6) + "\n" +
-                                 std::string(40, '=') + "\nF");
+    // ESC, NUL and 255 as the screen shows them: an arrow, a blank, a hard space.
+    EXPECT_EQ(ReadAll(file), "AB\n\a\fCD      E\u2190[2J \u00A0\n" + std::string(40, '=') + "\nF");
   }
   std::fclose(file);
+}
+
+// Length of the UTF-8 sequence that starts at text[at], 0 when it is not one.
+std::size_t Utf8Length(const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2
+                             : lead >= 0xE0 && lead < 0xF0               ? 3
+                                                                         : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A program's bytes shown on the screen must not reach a terminal that later
+// shows the transcript as anything but text.
+TEST(TranscriptViewTest, EveryByteIsValidUtf8AndOnlyTheViewsOwnControlsAppear) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  std::FILE* file = std::tmpfile();
+  {
+    TranscriptView view(fileno(file));
+    TextScreen screen(80, view);
+    screen.WriteText(every);
+    Write(screen, every);
+  }
+  const std::string transcript = ReadAll(file);
+  std::fclose(file);
+  for (std::size_t at = 0; at < transcript.size();) {
+    const std::size_t length = Utf8Length(transcript, at);
+    ASSERT_NE(length, 0u) << "at " << at;
+    const unsigned char c = static_cast<unsigned char>(transcript[at]);
+    if (length == 1) EXPECT_TRUE(c >= 32 ? c < 127 : c == '\n' || c == '\f' || c == '\a') << +c;
+    at += length;
+  }
 }
 
 TEST(TranscriptViewTest, BuffersUntilFlushOrUntilLarge) {
