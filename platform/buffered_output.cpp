@@ -1,5 +1,6 @@
 #include "platform/buffered_output.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,10 @@ void BufferedOutput::Flush() {
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
-      continue;
+      // Only a stop signal interrupts a write: a reader that does not read
+      // within the wait gets nothing more, so the run can end.
+      pollfd writable{fd_, POLLOUT, 0};
+      if (::poll(&writable, 1, kStopWaitMs) <= 0) failed_ = true;
     } else {
       failed_ = true;
     }

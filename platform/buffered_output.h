@@ -12,6 +12,8 @@ namespace brambler {
 class BufferedOutput {
  public:
   static constexpr std::size_t kFlushThreshold = 16 * 1024;
+  // How long a write cut short by a stop signal waits for the reader.
+  static constexpr int kStopWaitMs = 500;
 
   explicit BufferedOutput(int fd) : fd_(fd) {}
 

@@ -28,6 +28,7 @@ int FdByteReader::ReadByte(int timeout_ms) {
       wait = std::min<int>(wait, static_cast<int>(left.count()));
     }
     Fill(wait);
+    if (between_waits_) between_waits_();
   }
   return buffer_[static_cast<std::size_t>(next_++)];
 }

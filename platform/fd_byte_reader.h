@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "platform/key_decoder.h"
 #include "platform/stop_signals.h"
@@ -12,7 +14,10 @@ namespace brambler {
 // a time limit, and ended by the end of the input or a caught stop signal.
 class FdByteReader : public ByteReader {
  public:
-  FdByteReader(int fd, const StopSignals& signals) : fd_(fd), signals_(signals) {}
+  // between_waits runs after every slice of a wait, so what a signal noted
+  // is acted on while no key comes.
+  FdByteReader(int fd, const StopSignals& signals, std::function<void()> between_waits = nullptr)
+      : fd_(fd), signals_(signals), between_waits_(std::move(between_waits)) {}
 
   int ReadByte(int timeout_ms) override;
 
@@ -21,6 +26,7 @@ class FdByteReader : public ByteReader {
 
   int fd_;
   const StopSignals& signals_;
+  std::function<void()> between_waits_;
   std::array<std::uint8_t, 256> buffer_{};
   int next_ = 0;
   int count_ = 0;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -15,9 +16,44 @@ constexpr int kFullWidth = 80;
 constexpr int kNarrowWidth = 40;
 
 // The session to restore when the process ends through exit() rather than
-// through the destructor: the one process-wide record this needs.
+// through the destructor, and the one the job-control handlers act on: the
+// process-wide records this needs.
 Terminal* active_session = nullptr;
 bool restore_at_exit_registered = false;
+volatile std::sig_atomic_t resized = 0;
+volatile std::sig_atomic_t resumed = 0;
+
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+extern "C" void OnJobSignal(int number) {
+  const int saved_errno = errno;
+  if (number == SIGWINCH) resized = 1;
+  if (number == SIGCONT) resumed = 1;
+  if (active_session != nullptr) {
+    if (number == SIGTSTP) active_session->SuspendFromSignal();
+    if (number == SIGCONT) active_session->ResumeFromSignal();
+  }
+  errno = saved_errno;
+}
+
+// Signal-safe: digits into a fixed buffer, written at once.
+void WriteSequence(int fd, const char* head, int number, const char* tail) {
+  char bytes[64];
+  std::size_t used = 0;
+  for (const char* c = head; *c != '\0' && used < sizeof bytes; ++c) bytes[used++] = *c;
+  if (number > 0) {
+    char digits[12];
+    int count = 0;
+    for (int n = number; n > 0 && count < 12; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+    while (count > 0 && used < sizeof bytes) bytes[used++] = digits[--count];
+  }
+  for (const char* c = tail; *c != '\0' && used < sizeof bytes; ++c) bytes[used++] = *c;
+  while (used > 0) {
+    const ssize_t n = ::write(fd, bytes, used);
+    if (n < 0 && errno == EINTR) continue;
+    return;
+  }
+}
 
 void RestoreActiveSession() {
   if (active_session != nullptr) active_session->Restore();
@@ -56,11 +92,68 @@ Terminal::Terminal(int in_fd, int out_fd)
     restore_at_exit_registered = std::atexit(RestoreActiveSession) == 0;
   }
   active_session = this;
+  if (input_is_terminal_ || output_is_terminal_) InstallJobControl();
 }
 
 Terminal::~Terminal() {
   Restore();
   if (active_session == this) active_session = nullptr;
+}
+
+void Terminal::InstallJobControl() {
+  struct sigaction note {};
+  note.sa_handler = OnJobSignal;
+  sigemptyset(&note.sa_mask);
+  for (int number : kJobSignals) sigaddset(&note.sa_mask, number);
+  // A write or a wait cut short by a resize simply goes on.
+  note.sa_flags = SA_RESTART;
+  for (int i = 0; i < 3; ++i) sigaction(kJobSignals[i], &note, &previous_[i]);
+  job_control_ = true;
+}
+
+void Terminal::RemoveJobControl() {
+  if (!job_control_) return;
+  for (int i = 0; i < 3; ++i) sigaction(kJobSignals[i], &previous_[i], nullptr);
+  job_control_ = false;
+}
+
+void Terminal::HandleChanges() {
+  if (resized == 0 && resumed == 0) return;
+  const bool size_changed = resized != 0;
+  resized = 0;
+  resumed = 0;
+  if (on_change_ && !restored_) on_change_(size_changed);
+}
+
+void Terminal::SuspendFromSignal() {
+  if (restored_) return;
+  if (input_is_terminal_) ::tcsetattr(in_fd_, TCSADRAIN, &found_);
+  if (output_is_terminal_ && resume_row_ >= 1) {
+    // As at the end: the shell goes on below what was shown.
+    const int rows = Rows();
+    if (resume_row_ <= rows) {
+      WriteSequence(out_fd_, "\x1b[r\x1b[?7h\x1b[?25h\x1b[", resume_row_, ";1H");
+    } else {
+      WriteSequence(out_fd_, "\x1b[r\x1b[?7h\x1b[?25h\x1b[", rows, ";1H\r\n");
+    }
+  }
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  ::raise(SIGTSTP);
+  // Continued: SIGCONT has set the mode up again.
+  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void Terminal::ResumeFromSignal() {
+  if (restored_) return;
+  if (input_is_terminal_) ::tcsetattr(in_fd_, TCSADRAIN, &current_);
 }
 
 int Terminal::Width() const {
@@ -98,6 +191,7 @@ void Terminal::LeaveRaw() {
 }
 
 void Terminal::SetMode(const termios& mode) {
+  current_ = mode;
   // TCSADRAIN, not TCSAFLUSH: keys typed ahead stay for the next line.
   while (::tcsetattr(in_fd_, TCSADRAIN, &mode) != 0 && errno == EINTR) {
   }
@@ -106,6 +200,7 @@ void Terminal::SetMode(const termios& mode) {
 void Terminal::Restore() {
   if (restored_) return;
   restored_ = true;
+  RemoveJobControl();
   if (input_is_terminal_) SetMode(found_);
   raw_ = false;
   RestoreScreen();

@@ -3,7 +3,8 @@
 namespace brambler {
 
 TerminalKeys::TerminalKeys(Terminal& terminal, const StopSignals& signals)
-    : terminal_(terminal), bytes_(terminal.InputFd(), signals) {}
+    : terminal_(terminal),
+      bytes_(terminal.InputFd(), signals, [&terminal] { terminal.HandleChanges(); }) {}
 
 int TerminalKeys::NextKey() { return decoder_.NextKey(bytes_); }
 

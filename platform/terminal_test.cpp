@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -82,6 +83,27 @@ TEST(TerminalTest, RawOnlyBetweenEnterAndLeaveAndTheFoundModeAtTheEnd) {
   termios after = ModeOf(pty.Slave());
   EXPECT_EQ(after.c_lflag, found.c_lflag);
   EXPECT_EQ(after.c_iflag, found.c_iflag);
+}
+
+// Back from a stop the shell has set its own mode; the run's comes back.
+TEST(TerminalTest, AResumptionSetsTheModeUpAgain) {
+  TestPty pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  const termios found = ModeOf(pty.Slave());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  terminal.EnterRaw();
+  const termios raw = ModeOf(pty.Slave());
+  ASSERT_EQ(::tcsetattr(pty.Slave(), TCSANOW, &found), 0);
+  ::raise(SIGCONT);
+  EXPECT_EQ(ModeOf(pty.Slave()).c_lflag, raw.c_lflag);
+  terminal.LeaveRaw();
+  const termios session = ModeOf(pty.Slave());
+  ASSERT_EQ(::tcsetattr(pty.Slave(), TCSANOW, &found), 0);
+  ::raise(SIGCONT);
+  EXPECT_EQ(ModeOf(pty.Slave()).c_lflag, session.c_lflag);
+  terminal.Restore();
+  ::raise(SIGCONT);  // after the end nothing is set up again
+  EXPECT_EQ(ModeOf(pty.Slave()).c_lflag, found.c_lflag);
 }
 
 std::string Lines(int count) {

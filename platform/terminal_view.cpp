@@ -27,11 +27,36 @@ TerminalView::TerminalView(Terminal& terminal, int width)
   // rows short instead of scrambling them.
   out_.Append("\x1b[r\x1b[2J\x1b[?7l\x1b[H");
   terminal_.SetResumeRow(1);
+  terminal_.OnChange([this](bool resized) { TerminalChanged(resized); });
 }
 
-TerminalView::~TerminalView() { Flush(); }
+TerminalView::~TerminalView() {
+  Flush();
+  terminal_.OnChange(nullptr);
+}
+
+void TerminalView::TerminalChanged(bool resized) {
+  if (resized) {
+    // What the terminal shows now, wherever its resize put it, goes into the
+    // scrollback before the model is drawn again.
+    bottom_ = std::max(terminal_.Rows(), 1);
+    window_ = std::min(bottom_, kTextRows);
+    MoveTo(bottom_, 1);
+    out_.Append(std::string(static_cast<std::size_t>(bottom_), '\n'));
+    offset_ = std::clamp(offset_, std::max(row_ - window_, 0), std::max(row_ - 1, 0));
+    offset_ = std::clamp(offset_, 0, kTextRows - window_);
+  } else {
+    // Back from a stop: whatever the shell wrote meanwhile is not the model.
+    out_.Append("\x1b[H\x1b[2J");
+  }
+  out_.Append("\x1b[r\x1b[?7l\x1b[?25h");
+  Redraw();
+  placed_ = false;
+  Flush();
+}
 
 void TerminalView::Cleared() {
+  terminal_.HandleChanges();
   // Scrolling the rows with text off the top keeps them in the scrollback;
   // the rows below them are blank already.
   int pushed = std::clamp(LastWrittenRow() - offset_, 0, window_);
@@ -45,9 +70,11 @@ void TerminalView::Cleared() {
   row_ = column_ = 1;
   placed_ = true;
   terminal_row_ = terminal_column_ = 1;
+  terminal_.SetResumeRow(1);
 }
 
 void TerminalView::Shown(int row, int column, std::uint8_t glyph) {
+  terminal_.HandleChanges();
   if (row < 1 || row > kTextRows || column < 1 || column > width_) return;
   Cell(row, column) = glyph;
   row_ = row;
@@ -59,6 +86,7 @@ void TerminalView::Shown(int row, int column, std::uint8_t glyph) {
 }
 
 void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
+  terminal_.HandleChanges();
   if (column < 1) {
     ScreenView::ShownRun(row, column, glyphs);
     return;
@@ -77,6 +105,7 @@ void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
 }
 
 void TerminalView::NextRow(bool scrolled) {
+  terminal_.HandleChanges();
   if (scrolled) {
     std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
@@ -87,6 +116,7 @@ void TerminalView::NextRow(bool scrolled) {
     out_.Append("\r\n");
     terminal_column_ = 1;
     column_ = 1;
+    terminal_.RaiseResumeRow(kTextRows - offset_ + 1);
     return;
   }
   int terminal_row = row_ - offset_;
@@ -97,6 +127,7 @@ void TerminalView::NextRow(bool scrolled) {
   }
   row_ = std::min(row_ + 1, kTextRows);
   column_ = 1;
+  terminal_.RaiseResumeRow(row_ - offset_ + 1);
 }
 
 void TerminalView::CursorMoved(int row, int column) {
@@ -107,6 +138,7 @@ void TerminalView::CursorMoved(int row, int column) {
 void TerminalView::Beeped() { out_.Append('\a'); }
 
 void TerminalView::Flush() {
+  terminal_.HandleChanges();
   PlaceCursor();
   out_.Flush();
   terminal_.SetResumeRow(std::max(LastWrittenRow() - offset_, 0) + 1);

@@ -18,7 +18,10 @@ namespace brambler {
 // is a line feed on the terminal's last row and the row that leaves the top
 // goes into the terminal's scrollback; a clear pushes the rows with text
 // there first. On a terminal with fewer rows the whole terminal is a window
-// onto the 24 rows that follows the cursor.
+// onto the 24 rows that follows the cursor. After a stop and a resumption the
+// whole model is drawn again, and after a resize the view takes the new
+// number of rows as it would at the start; the rows then on the terminal are
+// pushed into its scrollback first, so none of them is lost.
 class TerminalView : public ScreenView {
  public:
   TerminalView(Terminal& terminal, int width);
@@ -33,6 +36,7 @@ class TerminalView : public ScreenView {
   void Flush() override;
 
  private:
+  void TerminalChanged(bool resized);
   void PlaceCursor();
   void MoveTo(int terminal_row, int column);
   void EnsureVisible(int row);

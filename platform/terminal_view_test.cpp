@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -46,6 +48,31 @@ class VtGrid {
         i += Glyph(bytes, i) - 1;
       }
     }
+  }
+
+  // As a terminal window resized: rows come and go at the bottom, but a
+  // cursor that would fall off pushes the top rows into the scrollback.
+  void Resize(int rows) {
+    const int pushed = std::max(row_ - rows, 0);
+    for (int r = 1; r <= pushed; ++r) scrollback.push_back(Text(r));
+    std::vector<char32_t> cells(static_cast<std::size_t>(rows * columns_), U' ');
+    for (int r = 1; r <= std::min(rows, rows_ - pushed); ++r) {
+      for (int c = 1; c <= columns_; ++c) {
+        cells[static_cast<std::size_t>((r - 1) * columns_ + c - 1)] = At(r + pushed, c);
+      }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    row_ -= pushed;
+    top_ = 1;
+    bottom_ = rows;
+  }
+
+  // The scrollback and then the screen, row by row.
+  std::vector<std::u32string> AllRows() const {
+    std::vector<std::u32string> all = scrollback;
+    for (int r = 1; r <= rows_; ++r) all.push_back(Text(r));
+    return all;
   }
 
   char32_t At(int row, int column) const {
@@ -308,6 +335,60 @@ TEST(TerminalViewShortTest, AShortTerminalIsAWindowThatFollowsTheCursor) {
   grid.Play(pty.Drain());
   ExpectGridShows(grid, screen, 15, 10);
   EXPECT_EQ(grid.raw_controls, 0);
+}
+
+// The window grows and shrinks while rows are written: the view follows the
+// size as at the start, and every row ends up in the scrollback or on screen.
+TEST(TerminalViewResizeTest, AResizedTerminalIsFollowedAndNoRowIsLost) {
+  TestPty pty(30, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  VtGrid grid(30, 80);
+  int line = 0;
+  for (const int rows : {40, 12, 30, 25}) {
+    for (int i = 0; i < 40; ++i) Write(screen, "LINE " + std::to_string(++line) + "\r");
+    screen.Flush();
+    grid.Play(pty.Drain());
+    pty.Resize(rows, 80);
+    grid.Resize(rows);
+    ::raise(SIGWINCH);
+  }
+  for (int i = 0; i < 40; ++i) Write(screen, "LINE " + std::to_string(++line) + "\r");
+  screen.Flush();
+  grid.Play(pty.Drain());
+  EXPECT_EQ(grid.raw_controls, 0);
+  ExpectGridShows(grid, screen, 1, 25);
+  // Rows may stand twice, as a resize pushes what is shown into the
+  // scrollback, but each in its turn.
+  int next = 1;
+  for (const std::u32string& row : grid.AllRows()) {
+    const std::string wanted = "LINE " + std::to_string(next);
+    if (row == std::u32string(wanted.begin(), wanted.end())) ++next;
+  }
+  EXPECT_EQ(next, line + 1);
+}
+
+TEST(TerminalViewResizeTest, AfterAResumptionTheWholeModelIsDrawnAgain) {
+  TestPty pty(25, 80);
+  ASSERT_TRUE(pty.Ok());
+  Terminal terminal(pty.Slave(), pty.Slave());
+  TerminalView view(terminal, 80);
+  TextScreen screen(80, view);
+  VtGrid grid(25, 80);
+  for (int i = 1; i <= 30; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+  screen.Flush();
+  grid.Play(pty.Drain());
+  grid.Play("\x1b[H\x1b[2J[1]+  Stopped\r\n$ fg\r\n");  // the shell, meanwhile
+  ::raise(SIGCONT);
+  screen.Flush();
+  grid.Play(pty.Drain());
+  ExpectGridShows(grid, screen, 1, 25);
+  Write(screen, "AFTER");
+  screen.Flush();
+  grid.Play(pty.Drain());
+  ExpectGridShows(grid, screen, 1, 25);
 }
 
 TEST(TerminalViewShortTest, TextWrittenAtOnceMovesTheWindowAsByteByByte) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +163,25 @@ TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
   EXPECT_EQ(symbol_lines + report.starts_with('V'), 40000u);
   EXPECT_TRUE(report.ends_with(
       "LINES:  100000     BYTES:  4000000      SYMBOLS:  40000     REFERENCES:  80000 \r\n"));
+}
+
+// A stop signal must end a long report between symbols, not after it.
+TEST(SymbolReportDeathTest, AStopSignalEndsTheReportBetweenSymbols) {
+  EXPECT_EXIT(
+      {
+        StopSignals stops;
+        RecordingTarget target;
+        PageLayout page(target, false);
+        const Symbols symbols = SingleLineSymbols(3);
+        std::raise(SIGTERM);
+        try {
+          PrintSymbolReport(FakeTables(symbols), 0, 0, page, &stops);
+        } catch (const StopRequest&) {
+          std::_Exit(target.bytes.find("S01") == std::string::npos ? 0 : 1);
+        }
+        std::_Exit(2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

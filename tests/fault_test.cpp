@@ -240,6 +240,28 @@ TEST_F(Faults, AStopSignalEndsAWaitForAPipeThatIsNotRead) {
   close(reader);
 }
 
+// One endless line: a sparse file of NUL bytes far longer than a run could
+// read before the limit. The stop ends it all the same, with the break shown
+// and the destination closed; SIGQUIT leaves no core.
+TEST_F(Faults, AStopSignalEndsTheRunInsideOneEndlessLine) {
+  folder_.Write("NUL.BAS", "");
+  std::filesystem::resize_file(folder_.Path() / "NUL.BAS", std::uintmax_t{1} << 40);
+  for (const int signal : {SIGINT, SIGQUIT}) {
+    LiveRun run(folder_.Path());
+    run.Type("NUL.BAS\n\nOUT.TXT\n1\n");
+    ASSERT_TRUE(run.WaitForTranscript(kMenu, kLimit)) << signal;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Signal(signal);
+    bool timed_out = false;
+    ToolResult result = run.Wait(kLimit, &timed_out);
+    EXPECT_FALSE(timed_out) << signal;
+    EXPECT_EQ(result.signal, signal);
+    EXPECT_THAT(result.transcript, EndsWith("*Break*\n\n")) << signal;
+    EXPECT_EQ(folder_.Read("OUT.TXT"), kEmptyDestination) << signal;
+    EXPECT_FALSE(folder_.Exists("core")) << signal;
+  }
+}
+
 TEST_F(Faults, RandomBytesAsAProgramEndCleanly) {
   std::mt19937 random(1982);
   std::string bytes(10 * 1000 * 1000, '\0');
