@@ -151,6 +151,11 @@ int HostFileSystem::Folder(char drive, std::string* folder) const {
 
 int HostFileSystem::Match(const std::string& folder, std::string_view name,
                           std::string* entry) const {
+  // The exact spelling wins: where it names a regular file, no listing is read.
+  if (IsRegularFile(folder + "/" + std::string(name))) {
+    entry->assign(name);
+    return 0;
+  }
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     return (errno == ENOENT || errno == ENOTDIR) ? errors::kDiskNotReady

@@ -138,7 +138,9 @@ void ChannelTable::RenameFile(std::string_view old_text, std::string_view new_te
   const ChannelName new_name = ReadName(new_text);
   if (new_name.kind != ChannelName::Kind::kDisk)
     Raise(errors::kBadFileName, locations::kRenameNewBad);
-  const int found = files_.Find(new_name.drive, new_name.HostName(), nullptr);
+  // A name renamed to itself names the file just found: it exists.
+  const bool same = new_name.drive == old_name.drive && new_name.HostName() == old_name.HostName();
+  const int found = same ? 0 : files_.Find(new_name.drive, new_name.HostName(), nullptr);
   if (found == 0) Raise(errors::kFileAlreadyExists, locations::kRenameNewExists);
   if (found != errors::kFileNotFound) Raise(found, locations::kRenameNewFind);
   if (new_name.drive != old_name.drive) Raise(errors::kBadFileName, locations::kRenameAcrossDrives);
