@@ -9,6 +9,8 @@
 
 #include "platform/host_file_system.h"
 #include "platform/run_error.h"
+#include "platform/stop_signals.h"
+#include "platform/write_waiting.h"
 
 namespace brambler {
 namespace {
@@ -48,21 +50,15 @@ class DescriptorInput : public InputFile {
 // A closed pipe or a full device is a refused write like a full disk.
 class DescriptorOutput : public OutputFile {
  public:
-  DescriptorOutput(int fd, bool owned) : fd_(fd), owned_(owned) {}
+  DescriptorOutput(int fd, bool owned, const StopSignals& stops)
+      : fd_(fd), owned_(owned), stops_(stops) {}
   ~DescriptorOutput() override { Close(); }
 
   int Write(const std::uint8_t* data, std::size_t size) override {
     if (fd_ < 0) return errors::kDeviceIoError;
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, data, size);
-      if (put < 0) {
-        if (errno == EINTR) continue;
-        return HostErrorCode(errno, errors::kDeviceIoError);
-      }
-      data += put;
-      size -= static_cast<std::size_t>(put);
-    }
-    return 0;
+    // A reader that does not read holds the write only until a stop signal.
+    const int failure = WriteWaiting(fd_, data, size, &stops_);
+    return failure == 0 ? 0 : HostErrorCode(failure, errors::kDeviceIoError);
   }
 
   int Close() override {
@@ -76,6 +72,7 @@ class DescriptorOutput : public OutputFile {
  private:
   int fd_;
   bool owned_;
+  const StopSignals& stops_;
 };
 
 int ReadingError(int host_errno) {
@@ -155,7 +152,7 @@ int HostPathFiles::OpenInput(char, std::string_view path, std::unique_ptr<InputF
 
 int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFile>* file) {
   if (path == kStandardStream) {
-    *file = std::make_unique<DescriptorOutput>(STDOUT_FILENO, false);
+    *file = std::make_unique<DescriptorOutput>(STDOUT_FILENO, false, stops_);
     return 0;
   }
   if (path.empty()) return errors::kBadFileName;
@@ -163,8 +160,8 @@ int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFil
   // Not waiting: a named pipe that nobody reads must not hang the run.
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return CreatingError(errno);
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  *file = std::make_unique<DescriptorOutput>(fd, true);
+  // Left non-blocking: the writes wait for a slow reader themselves.
+  *file = std::make_unique<DescriptorOutput>(fd, true, stops_);
   return 0;
 }
 
