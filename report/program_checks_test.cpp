@@ -23,10 +23,14 @@ std::string Dos(const std::vector<std::string>& lines) {
   return text + "\x1a";
 }
 
+// The checks of a whole map, and of one kept for the checks alone, agree.
 std::string CheckList(const std::string& bytes) {
-  StringSink sink;
-  WriteCheckList(ReadProgramBytes(bytes, "GAME.BAS"), sink);
-  return sink.text;
+  StringSink whole;
+  WriteCheckList(ReadProgramBytes(bytes, "GAME.BAS"), whole);
+  StringSink lean;
+  WriteCheckList(ReadProgramBytes(bytes, "GAME.BAS", "", false), lean);
+  EXPECT_EQ(lean.text, whole.text);
+  return whole.text;
 }
 
 TEST(ProgramChecksTest, ReportsEachProblemAtItsPlace) {

@@ -37,6 +37,19 @@ TEST(TagsFileTest, TagsLinesAndFunctionsSortedByBytes) {
             "FNB$\tsrc/G.BAS\t2;\"\tf\n");
 }
 
+TEST(TagsFileTest, AMapKeptForTheChecksGivesTheSameTags) {
+  const std::string program = "20 DEF FNA(X)=X\r\n100 DEF FNB$=\"\"\r\n10 A\nB\r\n\x1a";
+  std::string tags[2];
+  for (bool whole : {true, false}) {
+    StringSink sink;
+    TagsFile file(sink);
+    file.AddFile(ReadProgramBytes(program, "G.BAS", "", whole), "G.BAS");
+    file.End();
+    tags[whole] = sink.text;
+  }
+  EXPECT_EQ(tags[false], tags[true]);
+}
+
 TEST(TagsFileTest, RefusesANameATagCannotHold) {
   StringSink sink;
   TagsFile tags(sink);

@@ -8,8 +8,8 @@ namespace brambler {
 class ReadingCollector {
  public:
   virtual ~ReadingCollector() = default;
-  // Whether the programs' texts are to be kept with their maps.
-  virtual bool KeepsTexts() const = 0;
+  // Whether each program's map is kept whole, as a page needs it.
+  virtual bool KeepsWholeMaps() const = 0;
   virtual void TakeReading(ProgramReading reading) = 0;
 };
 

@@ -41,7 +41,7 @@ ReadingOutput::ReadingOutput(const RunDescription& run, DocumentSink* problems,
 
 ReadingOutput::~ReadingOutput() = default;
 
-bool ReadingOutput::KeepsTexts() const { return html_ != nullptr; }
+bool ReadingOutput::KeepsWholeMaps() const { return html_ != nullptr; }
 
 void ReadingOutput::TakeReading(ProgramReading reading) {
   if (!reading.problems.empty()) found_problems_ = true;

@@ -51,7 +51,7 @@ class ReadingOutput : public ReadingCollector {
   ReadingOutput(const RunDescription& run, DocumentSink* problems, DocumentSink* document);
   ~ReadingOutput() override;
 
-  bool KeepsTexts() const override;
+  bool KeepsWholeMaps() const override;
   void TakeReading(ProgramReading reading) override;
   // The document's end, after the last file.
   void Finish();

@@ -89,7 +89,7 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   SymbolStore store;
   // The map hears the same pass as the store, when a reading is collected.
   std::optional<ProgramMap> map;
-  if (collector_ != nullptr) map.emplace(collector_->KeepsTexts());
+  if (collector_ != nullptr) map.emplace(collector_->KeepsWholeMaps());
   std::optional<TokenTee> tokens;
   std::optional<EchoTee> echoes;
   TokenSink* sink = &store;

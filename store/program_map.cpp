@@ -62,7 +62,7 @@ void ProgramMap::StartLine(std::string_view line) {
   } else {
     added.field = line.find(' ') == std::string_view::npos ? Field::kNoBlank : Field::kNumbered;
   }
-  if (keeps_texts_) {
+  if (whole_) {
     added.text_at = texts_.size();
     texts_.append(line);
   }
@@ -103,7 +103,7 @@ std::uint32_t ProgramMap::SymbolOf(std::string_view key, bool name) {
 
 void ProgramMap::FlushToken(std::string_view token, std::string_view name_suffix,
                             float current_line_number) {
-  Token& added = tokens_.emplace_back();
+  Token added;
   added.line = static_cast<std::uint32_t>(lines_.size() - 1);
   added.length = static_cast<std::uint32_t>(token.size());
   // The scanner hands out views of the line; a token from elsewhere has no place.
@@ -125,15 +125,22 @@ void ProgramMap::FlushToken(std::string_view token, std::string_view name_suffix
   added.symbol = SymbolOf(KeyOf(token, name_suffix, key_buffer_), name);
   Symbol& symbol = symbols_[added.symbol];
   if (added.kind == TokenKind::kLineReference) symbol.has_line_reference = true;
+  // Without a page to show, only what the checks and the tags read is kept.
+  if (!whole_) {
+    if (!added.target.empty() || added.defines_function) tokens_.push_back(std::move(added));
+    return;
+  }
+  const std::uint32_t line = added.line;
+  tokens_.push_back(std::move(added));
   // Recorded as the store records it: once for a run of lines with one number.
   const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
   if (!symbol.ref_lines.empty() && symbol.last_ref_line == ref_line) return;
   symbol.last_ref_line = ref_line;
-  symbol.ref_lines.push_back(added.line);
+  symbol.ref_lines.push_back(line);
 }
 
 std::string_view ProgramMap::LineText(const Line& line) const {
-  if (!keeps_texts_) return {};
+  if (!whole_) return {};
   return std::string_view(texts_).substr(line.text_at, line.length);
 }
 

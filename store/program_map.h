@@ -34,7 +34,7 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
     kNoBlank,   // digits first, but no blank ends the field: read as 0
     kNumbered,
   };
-  // A program line as read. Its text is kept only when texts are kept.
+  // A program line as read. Its text is kept only in a whole map.
   struct Line {
     TextPlace place;  // of its first byte
     std::uint64_t text_at = 0;
@@ -44,7 +44,7 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
     bool after_cut = false;  // the rest of a text line longer than a line can be
   };
   // A symbol as the store files it: names and number-like keys apart, with
-  // the lines (indexes into Lines()) whose references it records.
+  // the lines (indexes into Lines()) whose references it records, in a whole map.
   struct Symbol {
     std::string key;
     bool name = false;
@@ -65,7 +65,11 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
     bool defines_function = false;  // the name after DEF FN
   };
 
-  explicit ProgramMap(bool keeps_texts) : keeps_texts_(keeps_texts) {}
+  // A whole map keeps all a page shows: the texts, every token and the lines
+  // of every reference. Otherwise it keeps the lines and the tokens the checks
+  // and the tags read: line references that name a line, functions DEF FN
+  // defines.
+  explicit ProgramMap(bool whole) : whole_(whole) {}
 
   // Around each line's scan, in file order.
   void StartLine(std::string_view line);
@@ -78,7 +82,7 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
   const std::vector<Line>& Lines() const { return lines_; }
   const std::vector<Token>& Tokens() const { return tokens_; }
   const std::vector<Symbol>& Symbols() const { return symbols_; }
-  // Empty unless texts are kept.
+  // Empty unless the map is whole.
   std::string_view LineText(const Line& line) const;
   // The symbol filed under key, names and number-like keys apart; -1 if none.
   std::int64_t FindSymbol(std::string_view key, bool name) const;
@@ -88,7 +92,7 @@ class ProgramMap : public TokenSink, public LineNumberEcho {
   // The place of the byte at offset in the line being scanned.
   TextPlace PlaceInLine(std::size_t offset) const;
 
-  bool keeps_texts_;
+  bool whole_;
   std::vector<Line> lines_;
   std::vector<Token> tokens_;
   std::vector<Symbol> symbols_;

@@ -17,12 +17,12 @@ namespace brambler {
 // the map, one line at a time as a run takes them, and the reading made of it.
 inline ProgramReading ReadProgramBytes(
     const std::string& bytes, const std::string& name = "P.BAS",
-    const std::string& heading = "'P.BAS'       01-01-1970     00:00:00") {
+    const std::string& heading = "'P.BAS'       01-01-1970     00:00:00", bool whole = true) {
   static const KeywordTable keywords;
   FakeInputFile file(bytes);
   SourceReader reader(file);
   SymbolStore store;
-  ProgramMap map(true);
+  ProgramMap map(whole);
   TokenTee tee(store, map);
   LineScanner scanner(keywords, tee, &map);
   while (!reader.EndOfInput()) {
