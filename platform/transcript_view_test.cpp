@@ -79,7 +79,9 @@ TEST(TranscriptViewTest, EveryByteIsValidUtf8AndOnlyTheViewsOwnControlsAppear) {
     const std::size_t length = Utf8Length(transcript, at);
     ASSERT_NE(length, 0u) << "at " << at;
     const unsigned char c = static_cast<unsigned char>(transcript[at]);
-    if (length == 1) EXPECT_TRUE(c >= 32 ? c < 127 : c == '\n' || c == '\f' || c == '\a') << +c;
+    if (length == 1) {
+      EXPECT_TRUE(c >= 32 ? c < 127 : c == '\n' || c == '\f' || c == '\a') << +c;
+    }
     at += length;
   }
 }
