@@ -245,7 +245,7 @@ TEST_F(Faults, AStopSignalEndsAWaitForAPipeThatIsNotRead) {
 // and the destination closed; SIGQUIT leaves no core.
 TEST_F(Faults, AStopSignalEndsTheRunInsideOneEndlessLine) {
   folder_.Write("NUL.BAS", "");
-  std::filesystem::resize_file(folder_.Path() / "NUL.BAS", std::uintmax_t{1} << 40);
+  std::filesystem::resize_file(folder_.Path() / "NUL.BAS", std::uintmax_t{1} << 36);
   for (const int signal : {SIGINT, SIGQUIT}) {
     LiveRun run(folder_.Path());
     run.Type("NUL.BAS\n\nOUT.TXT\n1\n");
