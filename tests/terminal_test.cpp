@@ -15,20 +15,24 @@ namespace brambler::testing {
 namespace {
 
 // The tool on a real pseudo-terminal of 80 by 25, typed at like a user would.
+// Under a job shell it runs as a shell runs it: in a process group of its own
+// in the foreground of the terminal, with a parent in the same session that
+// waits for it, so that it may stop. The parent shows "[stopped]" when it
+// stops, gives the terminal back to the tool and continues it when "c" is
+// typed, and ends with the tool's exit status.
 class PseudoTerminal {
  public:
-  explicit PseudoTerminal(const ScratchFolder& folder) {
+  enum class Start { kAlone, kUnderAJobShell };
+
+  explicit PseudoTerminal(const ScratchFolder& folder, Start start = Start::kAlone) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
     const char* binary = std::getenv("BRAMBLER_BINARY");
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ == 0) {
-      if (chdir(folder.Path().c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm", 1);
-      setenv("SOURCE_DATE_EPOCH", "0", 1);
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(127);
+      if (start == Start::kUnderAJobShell) RunShell(folder, binary);
+      RunTool(folder, binary);
     }
     tcgetattr(master_, &found_);
   }
@@ -69,6 +73,7 @@ class PseudoTerminal {
   void Type(const std::string& keys) {
     ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
+  // The wait status of the tool, or of the job shell, which ends as the tool did.
   int Wait() {
     int status = 0;
     waitpid(child_, &status, 0);
@@ -82,9 +87,48 @@ class PseudoTerminal {
     return now;
   }
   const termios& Found() const { return found_; }
+  // The process group in the foreground of the terminal.
+  pid_t Foreground() const { return tcgetpgrp(master_); }
   const std::string& Drawn() const { return screen_; }
+  // What was drawn from a place on; Seen() is the place after the last WaitFor.
+  std::string Since(std::size_t from) const { return screen_.substr(from); }
+  std::size_t Seen() const { return seen_; }
 
  private:
+  [[noreturn]] static void RunTool(const ScratchFolder& folder, const char* binary) {
+    if (chdir(folder.Path().c_str()) != 0) _exit(127);
+    setenv("TERM", "xterm", 1);
+    setenv("SOURCE_DATE_EPOCH", "0", 1);
+    execl(binary, binary, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+
+  [[noreturn]] static void RunShell(const ScratchFolder& folder, const char* binary) {
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t tool = fork();
+    if (tool == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(0, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      RunTool(folder, binary);
+    }
+    setpgid(tool, tool);
+    for (;;) {
+      int status = 0;
+      if (waitpid(tool, &status, WUNTRACED) < 0) _exit(126);
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      if (!WIFSTOPPED(status)) _exit(125);
+      tcsetpgrp(0, getpid());
+      const char stopped[] = "[stopped]";
+      if (write(1, stopped, sizeof stopped - 1) < 0) _exit(1);
+      char key = 0;
+      while (read(0, &key, 1) == 1 && key != 'c') {
+      }
+      tcsetpgrp(0, tool);
+      kill(tool, SIGCONT);
+    }
+  }
+
   int master_ = -1;
   pid_t child_ = -1;
   bool ended_ = false;
@@ -134,106 +178,10 @@ TEST(Terminal, SigtermAtAQuestionRestoresTheTerminalAndClosesTheDestination) {
   EXPECT_EQ(terminal.Modes().c_lflag, terminal.Found().c_lflag);
 }
 
-// The tool as a shell runs it: in a process group of its own in the
-// foreground of the terminal, with a parent in the same session that waits
-// for it, so that it may stop. The parent shows "[stopped]" when it stops,
-// gives the terminal back to the tool and continues it when "c" is typed.
-class JobShell {
- public:
-  explicit JobShell(const ScratchFolder& folder) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    const char* binary = std::getenv("BRAMBLER_BINARY");
-    shell_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (shell_ == 0) RunShell(folder, binary);
-    tcgetattr(master_, &found_);
-  }
-  ~JobShell() {
-    if (shell_ > 0) {
-      kill(shell_, SIGKILL);
-      waitpid(shell_, nullptr, 0);
-    }
-    close(master_);
-  }
-
-  bool WaitFor(const std::string& text) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (drawn_.find(text, seen_) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      pollfd ready{master_, POLLIN, 0};
-      if (poll(&ready, 1, 100) <= 0) continue;
-      char buffer[4096];
-      ssize_t got = read(master_, buffer, sizeof buffer);
-      if (got <= 0) return false;
-      drawn_.append(buffer, got);
-    }
-    seen_ = drawn_.find(text, seen_) + text.size();
-    return true;
-  }
-  void Type(const std::string& keys) {
-    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
-  termios Modes() const {
-    termios now{};
-    tcgetattr(master_, &now);
-    return now;
-  }
-  const termios& Found() const { return found_; }
-  // The tool's process group, in the foreground of the terminal.
-  pid_t Foreground() const { return tcgetpgrp(master_); }
-  // The tool's exit status, once the shell has seen it end.
-  int WaitForEnd() {
-    int status = 0;
-    waitpid(shell_, &status, 0);
-    shell_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // What was drawn from a place on.
-  std::string Since(std::size_t from) const { return drawn_.substr(from); }
-  std::size_t Seen() const { return seen_; }
-
- private:
-  [[noreturn]] static void RunShell(const ScratchFolder& folder, const char* binary) {
-    signal(SIGTTOU, SIG_IGN);
-    const pid_t tool = fork();
-    if (tool == 0) {
-      setpgid(0, 0);
-      tcsetpgrp(0, getpid());
-      signal(SIGTTOU, SIG_DFL);
-      if (chdir(folder.Path().c_str()) != 0) _exit(127);
-      setenv("TERM", "xterm", 1);
-      execl(binary, binary, static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    setpgid(tool, tool);
-    for (;;) {
-      int status = 0;
-      if (waitpid(tool, &status, WUNTRACED) < 0) _exit(126);
-      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-      if (!WIFSTOPPED(status)) _exit(125);
-      tcsetpgrp(0, getpid());
-      const char stopped[] = "[stopped]";
-      if (write(1, stopped, sizeof stopped - 1) < 0) _exit(1);
-      char key = 0;
-      while (read(0, &key, 1) == 1 && key != 'c') {
-      }
-      tcsetpgrp(0, tool);
-      kill(tool, SIGCONT);
-    }
-  }
-
-  int master_ = -1;
-  pid_t shell_ = -1;
-  termios found_{};
-  std::string drawn_;
-  std::size_t seen_ = 0;
-};
-
 TEST(Terminal, AStopHandsTheTerminalBackAsFoundAndTheResumptionRedrawsIt) {
   ScratchFolder folder;
   folder.Write("PROG.BAS", DosText({"10 PRINT A"}));
-  JobShell shell(folder);
+  PseudoTerminal shell(folder, PseudoTerminal::Start::kUnderAJobShell);
   ASSERT_TRUE(shell.WaitFor("# 1  = "));
   shell.Type("PROG.BAS\r");
   ASSERT_TRUE(shell.WaitFor("# 2  = "));
@@ -250,7 +198,9 @@ TEST(Terminal, AStopHandsTheTerminalBackAsFoundAndTheResumptionRedrawsIt) {
   shell.Type("\rOUT.TXT\r");
   ASSERT_TRUE(shell.WaitFor("Both? "));
   shell.Type("2\r");
-  EXPECT_EQ(shell.WaitForEnd(), 0);
+  const int status = shell.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(folder.Read("OUT.TXT").substr(0, 11), "\f'PROG.BAS'");
 }
 
