@@ -17,13 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "testing/outside_parts.h"
+
 // Tests that need the print spooler skip without one, except on CI.
-#define REQUIRE_TEST_SPOOLER(spooler)                                          \
-  do {                                                                         \
-    if (!(spooler).Running()) {                                                \
-      if (::brambler::testing::TestSpooler::OnCi()) FAIL() << (spooler).Why(); \
-      GTEST_SKIP() << "no print spooler for this test: " << (spooler).Why();   \
-    }                                                                          \
+#define REQUIRE_TEST_SPOOLER(spooler)                                        \
+  do {                                                                       \
+    if (!(spooler).Running()) {                                              \
+      if (::brambler::OnCi()) FAIL() << (spooler).Why();                     \
+      GTEST_SKIP() << "no print spooler for this test: " << (spooler).Why(); \
+    }                                                                        \
   } while (false)
 
 namespace brambler::testing {
@@ -61,11 +63,6 @@ class TestSpooler {
 
   TestSpooler(const TestSpooler&) = delete;
   TestSpooler& operator=(const TestSpooler&) = delete;
-
-  static bool OnCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-  }
 
   bool Running() const { return pid_ > 0; }
   const std::string& Why() const { return why_; }
