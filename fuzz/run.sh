@@ -16,7 +16,7 @@ build=${BUILD:-$repo/build-fuzz-targets}
 work=${WORK:-$build/work}
 corpus=${CORPUS:-$repo/../shared/corpus}
 jobs=${JOBS:-4}
-targets=(fuzz_pipeline fuzz_names fuzz_console_number fuzz_keyboard_line)
+targets=(fuzz_pipeline fuzz_names fuzz_console_number fuzz_keyboard_line fuzz_reading)
 
 CXX=${CXX:-clang++} cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRAMBLER_WERROR="${BRAMBLER_WERROR:-OFF}" >/dev/null
@@ -32,6 +32,13 @@ if [[ -d $corpus ]]; then
     for choice in 0 1 2; do
       { printf "\\x0${choice}\\x00"; cat "$program"; } >"$seeds/$choice-$(basename "$program")"
     done
+  done
+fi
+# The reading's seeds: the example programs as they are.
+mkdir -p "$work/seeds/fuzz_reading"
+if [[ -d $corpus ]]; then
+  for program in "$corpus"/*.BAS; do
+    [[ -f $program ]] && cp "$program" "$work/seeds/fuzz_reading/"
   done
 fi
 
