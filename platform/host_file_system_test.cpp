@@ -12,6 +12,8 @@
 #include <iterator>
 #include <set>
 
+#include "platform/run_error.h"
+
 namespace brambler {
 namespace {
 
@@ -78,14 +80,14 @@ TEST_F(HostFileSystemTest, MatchesWithoutRegardToCasePreferringTheExactSpelling)
 
 TEST_F(HostFileSystemTest, ReportsMissingFilesAndDrivesWithTheirCodes) {
   fs::create_directory(folder_ / "DIR.LST");
-  EXPECT_EQ(files_.Find('B', "NONE.LST", nullptr), 53);
-  EXPECT_EQ(files_.Find('B', "DIR.LST", nullptr), 53);
-  EXPECT_EQ(files_.Find('E', "PROG.LST", nullptr), 71);
-  EXPECT_EQ(files_.Find('D', "PROG.LST", nullptr), 71);
+  EXPECT_EQ(files_.Find('B', "NONE.LST", nullptr), errors::kFileNotFound);
+  EXPECT_EQ(files_.Find('B', "DIR.LST", nullptr), errors::kFileNotFound);
+  EXPECT_EQ(files_.Find('E', "PROG.LST", nullptr), errors::kDiskNotReady);
+  EXPECT_EQ(files_.Find('D', "PROG.LST", nullptr), errors::kDiskNotReady);
   std::unique_ptr<OutputFile> out;
-  EXPECT_EQ(files_.Create('E', "NEW.LST", &out), 71);
-  EXPECT_EQ(files_.Create('D', "NEW.LST", &out), 71);
-  EXPECT_EQ(files_.Create('B', "DIR.LST", &out), 67);
+  EXPECT_EQ(files_.Create('E', "NEW.LST", &out), errors::kDiskNotReady);
+  EXPECT_EQ(files_.Create('D', "NEW.LST", &out), errors::kDiskNotReady);
+  EXPECT_EQ(files_.Create('B', "DIR.LST", &out), errors::kTooManyFiles);
   EXPECT_EQ(out, nullptr);
 }
 
@@ -120,8 +122,9 @@ TEST_F(HostFileSystemTest, ACreationThatFailsRemovesNothing) {
     int code;
   };
   const Case cases[] = {
-      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, 67},
-      {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere", at); }, 67},
+      {"a folder", [](const fs::path& at) { fs::create_directory(at); }, errors::kTooManyFiles},
+      {"a dangling link", [](const fs::path& at) { fs::create_symlink("nowhere", at); },
+       errors::kTooManyFiles},
   };
   for (const Case& c : cases) {
     Write("OUT.TXT", "kept");
@@ -150,7 +153,7 @@ TEST_F(HostFileSystemTest, AProtectedFileIsRefusedAndKept) {
                                           fs::perms::others_read);
   for (const char* name : {"RO.TXT", "ro.txt"}) {
     std::unique_ptr<OutputFile> out;
-    EXPECT_EQ(files_.Create('B', name, &out), 70) << name;
+    EXPECT_EQ(files_.Create('B', name, &out), errors::kDiskWriteProtect) << name;
     EXPECT_EQ(out, nullptr) << name;
   }
   EXPECT_EQ(Read("RO.TXT"), "protected");
@@ -162,7 +165,7 @@ TEST_F(HostFileSystemTest, AnEntryThatCannotBeReachedIsSkipped) {
   fs::create_symlink("nowhere", folder_ / ".#PROG.B");  // as long as PROG.BAS
   FileIdentity identity;
   EXPECT_EQ(files_.Find('B', "prog.bas", &identity), 0);
-  EXPECT_EQ(files_.Find('B', "NONE.BAS", &identity), 53);
+  EXPECT_EQ(files_.Find('B', "NONE.BAS", &identity), errors::kFileNotFound);
   std::unique_ptr<OutputFile> out;
   EXPECT_EQ(files_.Create('B', "OTHER.BA", &out), 0);
 }
@@ -182,7 +185,7 @@ TEST_F(HostFileSystemTest, RenameGivesTheMatchedFileTheNewName) {
   Write("old.lst", "data");
   EXPECT_EQ(files_.Rename('B', "OLD.LST", "NEW.LST"), 0);
   EXPECT_EQ(Names(), (std::set<std::string>{"NEW.LST"}));
-  EXPECT_EQ(files_.Rename('B', "OLD.LST", "NEW.LST"), 53);
+  EXPECT_EQ(files_.Rename('B', "OLD.LST", "NEW.LST"), errors::kFileNotFound);
 }
 
 TEST_F(HostFileSystemTest, TheCurrentDriveIsTheCurrentFolder) {
@@ -199,15 +202,19 @@ TEST(HostErrorCodeTest, MapsHostFailuresToDiskFaults) {
     int host_errno;
     int code;
   };
-  const Case cases[] = {{EACCES, 70}, {EROFS, 70},  {EPERM, 70}, {ENOSPC, 61}, {EFBIG, 61},
-                        {EMFILE, 67}, {ENFILE, 67}, {EIO, 72},   {EINVAL, 57}};
-  for (const Case& c : cases) EXPECT_EQ(HostErrorCode(c.host_errno, 57), c.code) << c.host_errno;
+  const Case cases[] = {{EACCES, errors::kDiskWriteProtect}, {EROFS, errors::kDiskWriteProtect},
+                        {EPERM, errors::kDiskWriteProtect},  {ENOSPC, errors::kDiskFull},
+                        {EFBIG, errors::kDiskFull},          {EMFILE, errors::kTooManyFiles},
+                        {ENFILE, errors::kTooManyFiles},     {EIO, errors::kDiskMediaError},
+                        {EINVAL, errors::kDeviceIoError}};
+  for (const Case& c : cases)
+    EXPECT_EQ(HostErrorCode(c.host_errno, errors::kDeviceIoError), c.code) << c.host_errno;
 }
 
 TEST_F(HostFileSystemTest, ADestinationThatIsAnUnreadPipeFailsInsteadOfWaiting) {
   ASSERT_EQ(::mkfifo((folder_ / "OUT.TXT").c_str(), 0600), 0);
   std::unique_ptr<OutputFile> file;
-  EXPECT_EQ(files_.Create('B', "OUT.TXT", &file), 57);
+  EXPECT_EQ(files_.Create('B', "OUT.TXT", &file), errors::kDeviceIoError);
   EXPECT_EQ(file, nullptr);
 }
 

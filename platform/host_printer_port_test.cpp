@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host_printer_ports.h"
+#include "platform/run_error.h"
 #include "platform/stop_signals.h"
 
 namespace brambler {
@@ -82,10 +83,10 @@ TEST_F(HostPrinterPortTest, OpeningRefusesOnlyAPathThatCannotBeReached) {
     int first_byte;
   };
   const Case cases[] = {
-      {PathOf("no-such-dir/printer.txt"), 68, 25},
-      {PathOf("folder"), 68, 25},
-      {PathOf("spool"), 0, 24},
-      {"/dev/full", 0, 27},
+      {PathOf("no-such-dir/printer.txt"), errors::kDeviceUnavailable, errors::kDeviceFault},
+      {PathOf("folder"), errors::kDeviceUnavailable, errors::kDeviceFault},
+      {PathOf("spool"), 0, errors::kDeviceTimeout},
+      {"/dev/full", 0, errors::kOutOfPaper},
   };
   for (const Case& c : cases) {
     HostPrinterPort port(c.path);
@@ -108,15 +109,15 @@ TEST_F(HostPrinterPortTest, APortKnowsTheFileItWritesInto) {
 
 TEST_F(HostPrinterPortTest, AFullDeviceIsOutOfPaper) {
   HostPrinterPort port("/dev/full");
-  EXPECT_EQ(port.Send('A'), 27);
+  EXPECT_EQ(port.Send('A'), errors::kOutOfPaper);
 }
 
 TEST_F(HostPrinterPortTest, ANamedPipeWithoutAReaderIsNotReady) {
   std::string path = PathOf("spool");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
   HostPrinterPort port(path);
-  EXPECT_EQ(port.Send('A'), 24);
-  EXPECT_EQ(port.Send('A'), 24);
+  EXPECT_EQ(port.Send('A'), errors::kDeviceTimeout);
+  EXPECT_EQ(port.Send('A'), errors::kDeviceTimeout);
 }
 
 TEST_F(HostPrinterPortTest, ANamedPipeWithAReaderGetsTheBytes) {
@@ -131,7 +132,7 @@ TEST_F(HostPrinterPortTest, ANamedPipeWithAReaderGetsTheBytes) {
   EXPECT_EQ(::read(reader, buffer, sizeof buffer), 4);
   EXPECT_STREQ(buffer, "HI\r\n");
   ::close(reader);
-  EXPECT_EQ(SendAll(port, "GONE\r\n"), 25);
+  EXPECT_EQ(SendAll(port, "GONE\r\n"), errors::kDeviceFault);
 }
 
 TEST_F(HostPrinterPortTest, PortsComeFromTheirPathsOrTheDevicesThatExist) {
@@ -140,7 +141,7 @@ TEST_F(HostPrinterPortTest, PortsComeFromTheirPathsOrTheDevicesThatExist) {
   HostPrinterPorts ports({"", "", configured}, PathOf("lp"), "libcups-missing.so.2");
   // No lp0: port 1 is the spooler's default destination, here without a spooler.
   ASSERT_NE(ports.Port(1), nullptr);
-  EXPECT_EQ(ports.Port(1)->Open("BRAMBLER A.BAS"), 68);
+  EXPECT_EQ(ports.Port(1)->Open("BRAMBLER A.BAS"), errors::kDeviceUnavailable);
   ASSERT_NE(ports.Port(2), nullptr);
   ASSERT_NE(ports.Port(3), nullptr);
   EXPECT_EQ(ports.Port(3), ports.Port(3));

@@ -63,7 +63,7 @@ TEST(PrinterTargetTest, ControlBytesGoOutAndOnlyReturnMovesThePosition) {
 }
 
 TEST(PrinterTargetTest, PortStatusErrorsStopThePrint) {
-  for (int code : {24, 25, 27}) {
+  for (int code : {errors::kDeviceTimeout, errors::kDeviceFault, errors::kOutOfPaper}) {
     FakePrinterPort port;
     PrinterTarget printer(port);
     port.FailFrom(3, code);

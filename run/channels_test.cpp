@@ -47,23 +47,23 @@ struct OpenCase {
 
 TEST_F(ChannelTableTest, OpeningForOutputRaisesTheCodesOfItsTable) {
   const OpenCase cases[] = {
-      {"KYBD:", 54},
-      {"kybd:", 54},
-      {"COM1:", 68},
-      {"com2:9600,N,8,1", 68},
-      {"COM1:" + std::string(64, 'x'), 68},
-      {"COM2:" + std::string(65, 'x'), 64},
-      {"CAS1:", 68},
-      {"CAS1:" + std::string(65, 'x'), 68},
-      {"LPT3:", 68},
-      {".X", 52},
-      {"", 52},
-      {":X", 52},
-      {"Z:OUT", 52},
-      {"AB:OUT", 52},
-      {"A.B.C", 52},
-      {"ABCDEFGHI.LST", 52},
-      {"B:OUT.LST", 71},
+      {"KYBD:", errors::kBadFileMode},
+      {"kybd:", errors::kBadFileMode},
+      {"COM1:", errors::kDeviceUnavailable},
+      {"com2:9600,N,8,1", errors::kDeviceUnavailable},
+      {"COM1:" + std::string(64, 'x'), errors::kDeviceUnavailable},
+      {"COM2:" + std::string(65, 'x'), errors::kBadFileName},
+      {"CAS1:", errors::kDeviceUnavailable},
+      {"CAS1:" + std::string(65, 'x'), errors::kDeviceUnavailable},
+      {"LPT3:", errors::kDeviceUnavailable},
+      {".X", errors::kBadFileNumber},
+      {"", errors::kBadFileNumber},
+      {":X", errors::kBadFileNumber},
+      {"Z:OUT", errors::kBadFileNumber},
+      {"AB:OUT", errors::kBadFileNumber},
+      {"A.B.C", errors::kBadFileNumber},
+      {"ABCDEFGHI.LST", errors::kBadFileNumber},
+      {"B:OUT.LST", errors::kDiskNotReady},
   };
   for (const OpenCase& c : cases) {
     EXPECT_EQ(Open(kOutput, c.name, ChannelMode::kOutput), c.code) << c.name;
@@ -73,22 +73,25 @@ TEST_F(ChannelTableTest, OpeningForOutputRaisesTheCodesOfItsTable) {
 }
 
 TEST_F(ChannelTableTest, DiskFaultsOfTheOpeningAreRaised) {
-  for (const int code : {61, 67, 70, 71, 72}) {
+  for (const int code : {errors::kDiskFull, errors::kTooManyFiles, errors::kDiskWriteProtect,
+                         errors::kDiskNotReady, errors::kDiskMediaError}) {
     files_.FailOpenings(code);
     EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), code);
     EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), code);
   }
   files_.FailOpenings(0);
   files_.AddFile(0, "PROG.LST", "10 A\r\n");
-  files_.FailData(72);
-  EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 72);
+  files_.FailData(errors::kDiskMediaError);
+  EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), errors::kDiskMediaError);
   EXPECT_FALSE(channels_.IsOpen(kSource));
 }
 
 TEST_F(ChannelTableTest, OpeningForInputNeedsAnExistingDiskFile) {
   const OpenCase cases[] = {
-      {"NONE.LST", 53}, {"B:PROG.LST", 71}, {"SCRN:", 54}, {"LPT1:", 54},
-      {"KYBD:", 54},    {"COM1:", 68},      {".LST", 52},  {"LPT1:.LST", 54},
+      {"NONE.LST", errors::kFileNotFound}, {"B:PROG.LST", errors::kDiskNotReady},
+      {"SCRN:", errors::kBadFileMode},     {"LPT1:", errors::kBadFileMode},
+      {"KYBD:", errors::kBadFileMode},     {"COM1:", errors::kDeviceUnavailable},
+      {".LST", errors::kBadFileNumber},    {"LPT1:.LST", errors::kBadFileMode},
   };
   for (const OpenCase& c : cases) {
     EXPECT_EQ(Open(kSource, c.name, ChannelMode::kInput), c.code) << c.name;
@@ -103,12 +106,13 @@ TEST_F(ChannelTableTest, OpeningForInputNeedsAnExistingDiskFile) {
 
 TEST_F(ChannelTableTest, AnOpenChannelIsRefusedAfterTheNameIsRead) {
   ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
-  EXPECT_EQ(Open(kOutput, "LPT1:", ChannelMode::kOutput), 55);
-  EXPECT_EQ(Open(kOutput, ".BAD", ChannelMode::kOutput), 52);
-  EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), 55);
+  EXPECT_EQ(Open(kOutput, "LPT1:", ChannelMode::kOutput), errors::kFileAlreadyOpen);
+  EXPECT_EQ(Open(kOutput, ".BAD", ChannelMode::kOutput), errors::kBadFileNumber);
+  EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), errors::kFileAlreadyOpen);
   EXPECT_TRUE(files_.Created().empty());
-  EXPECT_EQ(Open(0, "SCRN:", ChannelMode::kOutput), 52);
-  EXPECT_EQ(Open(ChannelTable::kHighestChannel + 1, "SCRN:", ChannelMode::kOutput), 52);
+  EXPECT_EQ(Open(0, "SCRN:", ChannelMode::kOutput), errors::kBadFileNumber);
+  EXPECT_EQ(Open(ChannelTable::kHighestChannel + 1, "SCRN:", ChannelMode::kOutput),
+            errors::kBadFileNumber);
 }
 
 TEST_F(ChannelTableTest, DevicesGiveTheirTargets) {
@@ -143,8 +147,8 @@ TEST_F(ChannelTableTest, APrinterChannelIsOneJobOfThePort) {
   channels_.CloseAll();
   EXPECT_EQ(ports_.At(1).Closes(), 1);
 
-  ports_.At(2).FailOpen(24);
-  EXPECT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), 24);
+  ports_.At(2).FailOpen(errors::kDeviceTimeout);
+  EXPECT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), errors::kDeviceTimeout);
   EXPECT_FALSE(channels_.IsOpen(kOutput));
   channels_.CloseAll();
   EXPECT_EQ(ports_.At(2).Closes(), 0);
@@ -166,12 +170,12 @@ TEST_F(ChannelTableTest, ADiskDestinationReplacesTheFileOfThatName) {
 
 TEST_F(ChannelTableTest, OutputAndReaderCheckTheChannelAndItsMode) {
   files_.AddFile(0, "PROG.LST", "10 A\r\n");
-  EXPECT_EQ(CodeOf([&] { channels_.Output(kOutput); }), 52);
-  EXPECT_EQ(CodeOf([&] { channels_.Reader(kSource); }), 52);
+  EXPECT_EQ(CodeOf([&] { channels_.Output(kOutput); }), errors::kBadFileNumber);
+  EXPECT_EQ(CodeOf([&] { channels_.Reader(kSource); }), errors::kBadFileNumber);
   ASSERT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
   ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
-  EXPECT_EQ(CodeOf([&] { channels_.Output(kSource); }), 54);
-  EXPECT_EQ(CodeOf([&] { channels_.Reader(kOutput); }), 54);
+  EXPECT_EQ(CodeOf([&] { channels_.Output(kSource); }), errors::kBadFileMode);
+  EXPECT_EQ(CodeOf([&] { channels_.Reader(kOutput); }), errors::kBadFileMode);
   channels_.CloseChannel(kSource);
   channels_.CloseChannel(kSource);
   EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
@@ -182,8 +186,8 @@ TEST_F(ChannelTableTest, CloseAllClosesEveryChannelAndRaisesTheFirstFailure) {
   ASSERT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
   ASSERT_EQ(Open(2, "ONE.LST", ChannelMode::kOutput), 0);
   ASSERT_EQ(Open(kOutput, "TWO.LST", ChannelMode::kOutput), 0);
-  files_.FailData(61);
-  EXPECT_EQ(CodeOf([&] { channels_.CloseAll(); }), 61);
+  files_.FailData(errors::kDiskFull);
+  EXPECT_EQ(CodeOf([&] { channels_.CloseAll(); }), errors::kDiskFull);
   for (const int channel : {kSource, 2, kOutput}) EXPECT_FALSE(channels_.IsOpen(channel));
   EXPECT_EQ(CodeOf([&] { channels_.CloseAll(); }), 0);
 }
@@ -197,19 +201,27 @@ TEST_F(ChannelTableTest, RenameFileMakesItsTestsInOrder) {
     int code;
   };
   const Case cases[] = {
-      {"PROG.LST", "PROG.LST", 58},     {"prog.lst", "prog.lst", 58},
-      {"NONE.LST", "NONE.LST", 53},     {"B:PROG.LST", "B:PROG.LST", 53},
-      {"C:PROG.LST", "C:PROG.LST", 71}, {".X", ".X", 64},
-      {"SCRN:", "SCRN:", 64},           {"SCRN:.LST", "SCRN:.LST", 64},
-      {"B:.LST", "B:.LST", 64},         {"ABCDEFGHI.LST", "NONE.LST", 64},
-      {"NONE.LST", ".X", 53},           {"PROG.LST", ".X", 64},
-      {"PROG.LST", "LPT1:", 64},        {"PROG.LST", "C:NEW.LST", 71},
+      {"PROG.LST", "PROG.LST", errors::kFileAlreadyExists},
+      {"prog.lst", "prog.lst", errors::kFileAlreadyExists},
+      {"NONE.LST", "NONE.LST", errors::kFileNotFound},
+      {"B:PROG.LST", "B:PROG.LST", errors::kFileNotFound},
+      {"C:PROG.LST", "C:PROG.LST", errors::kDiskNotReady},
+      {".X", ".X", errors::kBadFileName},
+      {"SCRN:", "SCRN:", errors::kBadFileName},
+      {"SCRN:.LST", "SCRN:.LST", errors::kBadFileName},
+      {"B:.LST", "B:.LST", errors::kBadFileName},
+      {"ABCDEFGHI.LST", "NONE.LST", errors::kBadFileName},
+      {"NONE.LST", ".X", errors::kFileNotFound},
+      {"PROG.LST", ".X", errors::kBadFileName},
+      {"PROG.LST", "LPT1:", errors::kBadFileName},
+      {"PROG.LST", "C:NEW.LST", errors::kDiskNotReady},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Rename(c.old_name, c.new_name), c.code) << c.old_name << " " << c.new_name;
   }
   EXPECT_EQ(files_.Names(0), std::vector<std::string>{"PROG.LST"});
-  for (const int code : {70, 71, 72}) {
+  for (const int code :
+       {errors::kDiskWriteProtect, errors::kDiskNotReady, errors::kDiskMediaError}) {
     files_.FailOpenings(code);
     EXPECT_EQ(Rename("PROG.LST", "PROG.LST"), code);
   }

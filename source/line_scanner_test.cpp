@@ -135,7 +135,7 @@ TEST_F(LineScannerTest, OverflowingFieldIsError6WithoutEcho) {
       scanner_.ScanLine(line);
       ADD_FAILURE() << "no error for " << line;
     } catch (const RunError& error) {
-      EXPECT_EQ(error.Code(), 6) << line;
+      EXPECT_EQ(error.Code(), errors::kOverflow) << line;
     }
     EXPECT_THAT(echo_.echoed, IsEmpty()) << line;
     EXPECT_THAT(sink_.flushed, IsEmpty()) << line;

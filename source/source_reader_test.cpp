@@ -154,19 +154,19 @@ TEST(SourceReaderTest, ReadingPastTheEndIsError62) {
     reader.ReadSourceLine();
     FAIL() << "no error";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Code(), 62);
+    EXPECT_EQ(error.Code(), errors::kInputPastEnd);
   }
 }
 
 TEST(SourceReaderTest, DiskFaultsAreRaisedWithTheirCode) {
   FakeInputFile at_open("10 A\r\n");
-  at_open.FailAfter(0, 71);
+  at_open.FailAfter(0, errors::kDiskNotReady);
   EXPECT_THROW(
       {
         try {
           SourceReader reader(at_open);
         } catch (const RunError& error) {
-          EXPECT_EQ(error.Code(), 71);
+          EXPECT_EQ(error.Code(), errors::kDiskNotReady);
           throw;
         }
       },
@@ -175,13 +175,13 @@ TEST(SourceReaderTest, DiskFaultsAreRaisedWithTheirCode) {
   std::string big;
   while (big.size() < 200000) big += "10 PRINT X\r\n";
   FakeInputFile later(big);
-  later.FailAfter(1, 72);
+  later.FailAfter(1, errors::kDiskMediaError);
   SourceReader reader(later);
   try {
     while (!reader.EndOfInput()) reader.ReadSourceLine();
     FAIL() << "no error";
   } catch (const RunError& error) {
-    EXPECT_EQ(error.Code(), 72);
+    EXPECT_EQ(error.Code(), errors::kDiskMediaError);
   }
 }
 

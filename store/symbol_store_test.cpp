@@ -172,7 +172,7 @@ TEST(SymbolStoreTest, LineOutsideSixteenBitsOverflows) {
       store.FlushToken("X", "", line);
       ADD_FAILURE() << line;
     } catch (const RunError& error) {
-      EXPECT_EQ(error.Code(), 6);
+      EXPECT_EQ(error.Code(), errors::kOverflow);
     }
     EXPECT_THROW(store.FlushToken("Y", "", line), RunError) << line;
     EXPECT_EQ(Walk(store), (Listing{{"Y", {5}}})) << line;

@@ -18,6 +18,7 @@
 #include "platform/error_locations.h"
 #include "platform/key_source.h"
 #include "platform/printer_port.h"
+#include "platform/run_error.h"
 #include "platform/stop_signals.h"
 #include "platform/text_screen.h"
 #include "report/console_target.h"
@@ -307,7 +308,8 @@ TEST(WriteProtect, DestinationOnAProtectedDiskEndsTheRunBeforeTheMenu) {
   FakeFileSystem files;
   files.AddFile(0, "PROG.BAS", DosText({"10 PRINT A"}));
   const std::string answers = "PROG.BAS\r\r";
-  ProtectingKeys keys(answers + "OUT.TXT\r1\r", answers.size(), [&] { files.FailOpenings(70); });
+  ProtectingKeys keys(answers + "OUT.TXT\r1\r", answers.size(),
+                      [&] { files.FailOpenings(errors::kDiskWriteProtect); });
   FakeScreenView view;
   TextScreen screen(80, view);
   ConsoleTarget console(screen);
