@@ -41,7 +41,7 @@ void TerminalView::TerminalChanged(bool resized) {
     // scrollback before the model is drawn again.
     bottom_ = std::max(terminal_.Rows(), 1);
     window_ = std::min(bottom_, kTextRows);
-    MoveTo(bottom_, 1);
+    MoveToLastRow();
     out_.Append(std::string(static_cast<std::size_t>(bottom_), '\n'));
     offset_ = std::clamp(offset_, std::max(row_ - window_, 0), std::max(row_ - 1, 0));
     offset_ = std::clamp(offset_, 0, kTextRows - window_);
@@ -61,7 +61,7 @@ void TerminalView::Cleared() {
   // the rows below them are blank already.
   int pushed = std::clamp(LastWrittenRow() - offset_, 0, window_);
   if (pushed > 0) {
-    MoveTo(bottom_, 1);
+    MoveToLastRow();
     out_.Append(std::string(static_cast<std::size_t>(pushed), '\n'));
   }
   std::fill(cells_.begin(), cells_.end(), kBlank);
@@ -111,7 +111,7 @@ void TerminalView::NextRow(bool scrolled) {
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
     row_ = kTextRows;
     EnsureVisible(kTextRows);
-    if (!placed_ || terminal_row_ != bottom_) MoveTo(bottom_, 1);
+    if (!placed_ || terminal_row_ != bottom_) MoveToLastRow();
     // The row left below the model's last row is blank and becomes its new last row.
     out_.Append("\r\n");
     terminal_column_ = 1;
@@ -159,10 +159,19 @@ void TerminalView::MoveTo(int terminal_row, int column) {
   terminal_column_ = column;
 }
 
+// Wherever the last row is: a terminal resized a moment ago, before the view
+// has heard of it, still scrolls the whole screen and keeps the row.
+void TerminalView::MoveToLastRow() {
+  out_.Append("\x1b[999;1H");
+  placed_ = true;
+  terminal_row_ = bottom_;
+  terminal_column_ = 1;
+}
+
 void TerminalView::EnsureVisible(int row) {
   int below = row - offset_ - window_;
   if (below > 0 && below < window_) {
-    MoveTo(bottom_, 1);
+    MoveToLastRow();
     out_.Append(std::string(static_cast<std::size_t>(below), '\n'));
     offset_ += below;
     // Rows that come into view may have been written while above the window.

@@ -39,6 +39,7 @@ class TerminalView : public ScreenView {
   void TerminalChanged(bool resized);
   void PlaceCursor();
   void MoveTo(int terminal_row, int column);
+  void MoveToLastRow();
   void EnsureVisible(int row);
   void Redraw();
   void DrawRow(int row);

@@ -108,8 +108,8 @@ class VtGrid {
     std::sscanf(parameters.c_str() + (private_mode ? 1 : 0), "%d;%d", &a, &b);
     if (private_mode) return;
     if (final_byte == 'H') {
-      row_ = a > 0 ? a : 1;
-      column_ = b > 0 ? b : 1;
+      row_ = std::clamp(a, 1, rows_);
+      column_ = std::clamp(b, 1, columns_);
     } else if (final_byte == 'J' && a == 2) {
       std::fill(cells_.begin(), cells_.end(), U' ');
     } else if (final_byte == 'K') {
