@@ -56,12 +56,11 @@ nav.files{display:none}
 a,.missing{color:inherit}
 .missing{text-decoration:underline}
 .listing{border:none;padding:0;overflow:visible}
-.listing,.xref,.totals{font-size:9pt;line-height:1.15}
+.listing,.xref,.totals{font-size:8.5pt;line-height:1.12}
 .line,.row{white-space:pre-wrap}
-.page-heading{break-before:page;color:#000;border:none;font-size:9pt;margin:0 0 2.3em}
-.listing .page-heading:first-child{break-before:auto}
+.page-heading,.listing .page-heading:first-child{break-before:page;color:#000;border:none;font-size:8.5pt;margin:0 0 2.24em}
 section.file+section.file{break-before:page}
-.xref{break-before:page}
+h2.xref-title{break-before:page}
 .xref thead{display:table-header-group}
 .xref .print-only{display:table-row}
 .xref .print-only th{font-weight:normal;padding-bottom:2.3em}
@@ -247,7 +246,7 @@ class Section {
 
   void WriteTable() {
     out_ +=
-        "<h2>Cross reference</h2>\n<table class=\"xref\">\n<thead><tr class=\"print-only\"><th "
+        "<h2 class=\"xref-title\">Cross reference</h2>\n<table class=\"xref\">\n<thead><tr class=\"print-only\"><th "
         "colspan=\"2\">" +
         ProgramHtml(reading_.page_heading) +
         "</th></tr>\n<tr><th>SYMBOL</th><th>REFERENCE LINE</th></tr></thead>\n<tbody>\n";

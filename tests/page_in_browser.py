@@ -187,7 +187,7 @@ def run_checks(driver, folder):
     breaks = driver.execute_script(
         "return [...document.querySelectorAll('.listing .page-heading')]"
         ".map(h => getComputedStyle(h).breakBefore)")
-    check(len(breaks) == 2 and breaks[1] == "page", f"printed pages break at the headings: {breaks}")
+    check(breaks == ["page", "page"], f"printed pages break at the headings: {breaks}")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
 
