@@ -1,5 +1,7 @@
 // Writes a large, realistic BASIC program saved as DOS text, for the
-// benchmarks: generate_program --bytes 67108864 --seed 1 [--names 5000] [--out FILE]
+// benchmarks: generate_program --bytes 67108864 --seed 1 [--names 5000]
+// [--mix plain|short] [--out FILE]. The short mix has one statement a line,
+// no remarks or DATA lists: shorter lines and more symbols to a byte.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +15,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: generate_program [--bytes N] [--seed S] [--names N] [--out FILE]\n";
+    "usage: generate_program [--bytes N] [--seed S] [--names N] [--mix plain|short] [--out FILE]\n";
 
 bool ParseCount(std::string_view text, std::uint64_t& value) {
   const char* end = text.data() + text.size();
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
   std::uint64_t seed = 1;
   std::uint64_t names = 5000;
   std::string out_name;
+  bool short_lines = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view option = argv[i];
     if (i + 1 >= argc) {
@@ -42,6 +45,9 @@ int main(int argc, char** argv) {
       ok = ParseCount(value, seed);
     } else if (option == "--names") {
       ok = ParseCount(value, names) && names >= 1 && names <= 1000000;
+    } else if (option == "--mix") {
+      ok = value == "plain" || value == "short";
+      short_lines = value == "short";
     } else if (option == "--out") {
       out_name = value;
     } else {
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  brambler::ProgramWriter writer(seed, static_cast<int>(names));
+  brambler::ProgramWriter writer(seed, static_cast<int>(names), short_lines);
   bool written = false;
   if (out_name.empty()) {
     std::ios::sync_with_stdio(false);

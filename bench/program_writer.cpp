@@ -12,8 +12,8 @@ constexpr std::size_t kFlushSize = 1 << 20;
 
 }  // namespace
 
-ProgramWriter::ProgramWriter(std::uint64_t seed, int name_count)
-    : random_(seed), names_(random_, name_count), statements_(random_, names_) {}
+ProgramWriter::ProgramWriter(std::uint64_t seed, int name_count, bool short_lines)
+    : random_(seed), names_(random_, name_count), statements_(random_, names_, short_lines) {}
 
 bool ProgramWriter::Write(std::uint64_t bytes, std::ostream& out) {
   std::string buffer;

@@ -18,7 +18,7 @@ class ProgramWriter {
  public:
   static constexpr std::uint64_t kMinimumBytes = 16;
 
-  ProgramWriter(std::uint64_t seed, int name_count);
+  ProgramWriter(std::uint64_t seed, int name_count, bool short_lines = false);
 
   // Exactly `bytes` bytes (at least kMinimumBytes). False when the stream fails.
   bool Write(std::uint64_t bytes, std::ostream& out);

@@ -10,10 +10,17 @@ constexpr std::size_t kMostLoops = 3;
 
 }  // namespace
 
-StatementWriter::StatementWriter(RandomSource& random, const NamePool& names)
-    : random_(random), names_(names), expressions_(random, names, arrays_) {}
+StatementWriter::StatementWriter(RandomSource& random, const NamePool& names, bool short_lines)
+    : random_(random),
+      names_(names),
+      short_lines_(short_lines),
+      expressions_(random, names, arrays_) {}
 
 void StatementWriter::LineBody(std::string& line, LinePlace here) {
+  if (short_lines_) {
+    Statement(line, here);
+    return;
+  }
   const std::uint32_t kind = random_.Below(100);
   if (kind < 5) {
     line += "REM ";

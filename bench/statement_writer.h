@@ -22,9 +22,11 @@ struct LinePlace {
 // The text of a program line after its number: statements, remarks, DATA
 // lists, loops that are opened and later closed, arrays that are dimensioned
 // and later erased. Jumps go to lines of the same pass, mostly nearby.
+// Short lines hold one statement each and no remarks, DATA lists or
+// strings of words: more names and numbers to a byte.
 class StatementWriter {
  public:
-  StatementWriter(RandomSource& random, const NamePool& names);
+  StatementWriter(RandomSource& random, const NamePool& names, bool short_lines = false);
 
   void LineBody(std::string& line, LinePlace here);
 
@@ -41,6 +43,7 @@ class StatementWriter {
 
   RandomSource& random_;
   const NamePool& names_;
+  bool short_lines_;
   std::vector<std::string> open_loops_;
   std::vector<std::string> arrays_;
   ExpressionWriter expressions_;  // after arrays_, which it reads

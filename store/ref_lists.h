@@ -50,7 +50,7 @@ class RefLists {
   }();
   // Rooms this large are allocated one by one, and given back when left;
   // the number of their allocation stands in the two lines before them.
-  static constexpr std::uint32_t kOwnAllocation = 4096;
+  static constexpr std::uint32_t kOwnAllocation = 64;
   static constexpr std::size_t kOwnHeader = 2;
   static constexpr std::size_t kBlockLines = 64 * 1024;
 
