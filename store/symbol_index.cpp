@@ -62,8 +62,9 @@ void SymbolIndex::Place(const Entry& entry) {
 }
 
 void SymbolIndex::Insert(std::uint32_t hash, std::uint32_t symbol) {
-  // At most half full, so that a probe soon meets a free entry.
-  if ((count_ + 1) * 2 > entries_.size()) {
+  // At most three quarters full: a probe meets a free entry within a few,
+  // eight to a cache line.
+  if ((count_ + 1) * 4 > entries_.size() * 3) {
     std::vector<Entry> old(entries_.size() * 2);
     old.swap(entries_);
     mask_ = static_cast<std::uint32_t>(entries_.size() - 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "source/number_reading.h"
 
@@ -29,8 +30,11 @@ std::string_view KeyOf(std::string_view token, std::string_view name_suffix, std
     return buffer;
   }
   if (token.size() >= kNumberKeyLength) return token.substr(token.size() - kNumberKeyLength);
-  buffer.assign(kNumberKeyLength - token.size(), ' ');
-  buffer.append(token);
+  // Sized once, then written in place: most number-like keys take this way.
+  buffer.resize(kNumberKeyLength);
+  const std::size_t blanks = kNumberKeyLength - token.size();
+  std::memset(buffer.data(), ' ', blanks);
+  std::memcpy(buffer.data() + blanks, token.data(), token.size());
   return buffer;
 }
 
@@ -40,6 +44,13 @@ int KeyBucket(std::string_view token, std::string_view key) {
 }
 
 int NumberKeyBucket(std::string_view key) {
+  // Line numbers, nearly every number-like key, read at once.
+  if (key.size() >= 2 && key[1] >= '0' && key[1] <= '9') {
+    if (key[0] == ' ') return key[1] - '0';
+    if (key[0] >= '0' && key[0] <= '9') {
+      return std::min(10 * (key[0] - '0') + (key[1] - '0'), kBucketCount - 1);
+    }
+  }
   const NumberReading reading = ReadNumber(key.substr(0, 2));
   if (reading.overflow) return 0;
   const double bucket = std::round(reading.value);
