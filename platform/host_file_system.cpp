@@ -99,8 +99,8 @@ int OpenExisting(const std::string& path, int* fd) {
 // is gone only once its successor stands.
 int Replace(const std::string& folder, const std::string& path, int* fd) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string spare = folder + "/.brambler-" + std::to_string(::getpid()) + "-" +
-                              std::to_string(attempt);
+    const std::string spare =
+        folder + "/.brambler-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     *fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (*fd < 0 && errno == EEXIST) continue;
     if (*fd < 0) return CreateErrorCode(errno);

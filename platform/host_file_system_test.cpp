@@ -149,8 +149,8 @@ TEST_F(HostFileSystemTest, ANewSpellingReplacesTheOldFileOnceItStands) {
 // Mode 0444 protects a file also from root, who may write anything.
 TEST_F(HostFileSystemTest, AProtectedFileIsRefusedAndKept) {
   Write("RO.TXT", "protected");
-  fs::permissions(folder_ / "RO.TXT", fs::perms::owner_read | fs::perms::group_read |
-                                          fs::perms::others_read);
+  fs::permissions(folder_ / "RO.TXT",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   for (const char* name : {"RO.TXT", "ro.txt"}) {
     std::unique_ptr<OutputFile> out;
     EXPECT_EQ(files_.Create('B', name, &out), errors::kDiskWriteProtect) << name;

@@ -44,7 +44,9 @@ void WriteSequence(int fd, const char* head, int number, const char* tail) {
   if (number > 0) {
     char digits[12];
     int count = 0;
-    for (int n = number; n > 0 && count < 12; n /= 10) digits[count++] = static_cast<char>('0' + n % 10);
+    for (int n = number; n > 0 && count < 12; n /= 10) {
+      digits[count++] = static_cast<char>('0' + n % 10);
+    }
     while (count > 0 && used < sizeof bytes) bytes[used++] = digits[--count];
   }
   for (const char* c = tail; *c != '\0' && used < sizeof bytes; ++c) bytes[used++] = *c;

@@ -193,7 +193,7 @@ TEST(Terminal, AStopHandsTheTerminalBackAsFoundAndTheResumptionRedrawsIt) {
   EXPECT_NE(shell.Since(before_stop).find("\x1b[?7h"), std::string::npos);  // autowrap back on
   shell.Type("c\n");
   ASSERT_TRUE(shell.WaitFor("BRAMBLER cross reference"));
-  ASSERT_TRUE(shell.WaitFor("# 2  ="));  // drawn again without the trailing blank
+  ASSERT_TRUE(shell.WaitFor("# 2  ="));          // drawn again without the trailing blank
   EXPECT_FALSE(shell.Modes().c_lflag & ICANON);  // keys one by one again
   shell.Type("\rOUT.TXT\r");
   ASSERT_TRUE(shell.WaitFor("Both? "));
