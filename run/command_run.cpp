@@ -29,23 +29,22 @@ int CommandRun::Run(RunDescription run) {
   KeepReadableFiles(run);
   // Nothing is created for a run without a file to report.
   if (run.input_files.empty()) return status_;
-  RunLoopOnce(run);
+  RunFiles(run);
   CloseAll(run);
   return status_;
 }
 
 // The report, or the document, or the problems alone; with the check the
 // problems go beside a report on the error stream.
-void CommandRun::RunLoopOnce(const RunDescription& run) {
+void CommandRun::RunFiles(const RunDescription& run) {
   StreamSink problems(run.writes_report ? errors_ : output_);
   std::optional<TargetSink> document;
   std::optional<ReadingOutput> readings;
+  const bool writes_document = run.writes_report && IsDocument(run.format);
   try {
     if (run.writes_report) loop_.OpenDestination(run);
-    if (run.check || (run.writes_report && IsDocument(run.format))) {
-      if (run.writes_report && IsDocument(run.format)) {
-        document.emplace(channels_.Output(RunLoop::kOutputChannel));
-      }
+    if (run.check || writes_document) {
+      if (writes_document) document.emplace(channels_.Output(RunLoop::kOutputChannel));
       readings.emplace(run, &problems, document ? &*document : nullptr);
       loop_.CollectReadings(&*readings);
     }

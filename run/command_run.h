@@ -32,7 +32,7 @@ class CommandRun {
 
  private:
   void KeepReadableFiles(RunDescription& run);
-  void RunLoopOnce(const RunDescription& run);
+  void RunFiles(const RunDescription& run);
   void Report(const RunFailure& failure, const RunDescription& run);
   void Complain(std::string_view name, int code, std::uint64_t text_line = 0);
   void CloseAll(const RunDescription& run);
