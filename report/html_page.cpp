@@ -246,7 +246,8 @@ class Section {
 
   void WriteTable() {
     out_ +=
-        "<h2 class=\"xref-title\">Cross reference</h2>\n<table class=\"xref\">\n<thead><tr class=\"print-only\"><th "
+        "<h2 class=\"xref-title\">Cross reference</h2>\n<table class=\"xref\">\n<thead><tr "
+        "class=\"print-only\"><th "
         "colspan=\"2\">" +
         ProgramHtml(reading_.page_heading) +
         "</th></tr>\n<tr><th>SYMBOL</th><th>REFERENCE LINE</th></tr></thead>\n<tbody>\n";
