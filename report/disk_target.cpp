@@ -13,6 +13,9 @@ namespace {
 
 constexpr unsigned char kFirstPrinting = 32;
 
+constexpr std::string_view kDosLineEnd = "\r\n";
+constexpr std::string_view kTextLineEnd = "\n";
+
 }  // namespace
 
 DiskTarget::DiskTarget(std::unique_ptr<OutputFile> file, FileForm form)
@@ -31,7 +34,7 @@ int DiskTarget::LineWidth() const { return kNoLimit; }
 
 void DiskTarget::EndLine() {
   RequireOpen();
-  Store(form_ == FileForm::kText ? "\n" : "\r\n");
+  Store(form_ == FileForm::kText ? kTextLineEnd : kDosLineEnd);
   count_ = 0;
 }
 
@@ -63,8 +66,17 @@ void DiskTarget::WriteLine(std::string_view text) {
     DiskTarget::EndLine();
     return;
   }
-  Store(text);
-  Store(form_ == FileForm::kText ? "\n" : "\r\n");
+  const std::string_view line_end = form_ == FileForm::kText ? kTextLineEnd : kDosLineEnd;
+  if (text.size() + line_end.size() <= kBufferSize - used_) {
+    // Most lines fit the buffer whole: copied with their end at once.
+    std::uint8_t* at = buffer_.get() + used_;
+    std::memcpy(at, text.data(), text.size());
+    std::memcpy(at + text.size(), line_end.data(), line_end.size());
+    used_ += text.size() + line_end.size();
+  } else {
+    Store(text);
+    Store(line_end);
+  }
   count_ = 0;
 }
 
