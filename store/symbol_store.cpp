@@ -1,11 +1,22 @@
 #include "store/symbol_store.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "store/symbol_key.h"
 
 namespace brambler {
+namespace {
+
+// A head as a number that orders heads as their bytes are ordered.
+std::uint64_t InByteOrder(std::uint64_t head) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(head);
+  return head;
+}
+
+}  // namespace
 
 void SymbolStore::ResetStore() {
   symbols_.clear();
@@ -66,29 +77,30 @@ std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>
 std::int64_t SymbolStore::ReferenceCount() const { return reference_count_; }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
-  // Sorted by the chain and the first seven bytes at one compare; the rest
-  // of the text decides only between keys that share them.
-  struct Ordered {
-    std::uint64_t key;
-    std::uint32_t symbol;
-  };
-  constexpr std::size_t kKeyBytes = 7;
-  std::vector<Ordered> ordered(symbols_.size());
-  for (std::uint32_t s = 0; s < ordered.size(); ++s) {
-    const std::string_view text = TextOf(symbols_[s]);
-    std::uint64_t key = static_cast<std::uint64_t>(ChainOf(symbols_[s], text));
-    for (std::size_t i = 0; i < kKeyBytes; ++i) {
-      key = key << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-    }
-    ordered[s] = {key, s};
+  // Counted into their chains in order of first occurrence, then each chain
+  // sorted by its keys' first eight bytes at one compare (the head, read
+  // from the first byte on); the rest of the text decides only between keys
+  // that share them. No two symbols of one chain have the same text.
+  std::array<std::uint32_t, kBucketCount + 1> starts{};
+  std::vector<std::uint8_t> chains(symbols_.size());
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
+    chains[s] = static_cast<std::uint8_t>(ChainOf(symbols_[s], TextOf(symbols_[s])));
+    ++starts[chains[s] + 1];
   }
-  // No two symbols of one chain have the same text.
-  std::sort(ordered.begin(), ordered.end(), [&](const Ordered& a, const Ordered& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return TextOf(symbols_[a.symbol]) < TextOf(symbols_[b.symbol]);
-  });
-  std::vector<std::uint32_t> order(ordered.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = ordered[i].symbol;
+  for (int chain = 0; chain < kBucketCount; ++chain) starts[chain + 1] += starts[chain];
+  std::array<std::uint32_t, kBucketCount> next{};
+  std::copy_n(starts.begin(), kBucketCount, next.begin());
+  std::vector<std::uint32_t> order(symbols_.size());
+  for (std::uint32_t s = 0; s < symbols_.size(); ++s) order[next[chains[s]]++] = s;
+  const auto before = [this](std::uint32_t a, std::uint32_t b) {
+    const std::uint64_t head_a = InByteOrder(symbols_[a].head);
+    const std::uint64_t head_b = InByteOrder(symbols_[b].head);
+    if (head_a != head_b) return head_a < head_b;
+    return TextOf(symbols_[a]) < TextOf(symbols_[b]);
+  };
+  for (int chain = 0; chain < kBucketCount; ++chain) {
+    std::sort(order.begin() + starts[chain], order.begin() + starts[chain + 1], before);
+  }
   return order;
 }
 
