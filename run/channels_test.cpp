@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "testing/fake_file_system.h"
 #include "testing/fake_printer_port.h"
@@ -16,22 +19,41 @@ namespace {
 constexpr int kSource = 1;
 constexpr int kOutput = 3;
 
-int CodeOf(const std::function<void()>& action) {
+// The error an action raises and the place that raised it; {0, 0} for none.
+struct Refusal {
+  int code;
+  int location;
+  bool operator==(const Refusal&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Refusal& refusal) {
+  return out << "error " << refusal.code << " in line " << refusal.location;
+}
+
+Refusal RefusalOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const RunError& error) {
-    return error.Code();
+    return {error.Code(), error.Location()};
   }
-  return 0;
+  return {0, 0};
 }
+
+int CodeOf(const std::function<void()>& action) { return RefusalOf(action).code; }
 
 class ChannelTableTest : public ::testing::Test {
  protected:
   int Open(int channel, const std::string& name, ChannelMode mode) {
-    return CodeOf([&] { channels_.OpenChannel(channel, name, mode); });
+    return OpenRefusal(channel, name, mode).code;
+  }
+  Refusal OpenRefusal(int channel, const std::string& name, ChannelMode mode) {
+    return RefusalOf([&] { channels_.OpenChannel(channel, name, mode); });
   }
   int Rename(const std::string& old_name, const std::string& new_name) {
-    return CodeOf([&] { channels_.RenameFile(old_name, new_name); });
+    return RenameRefusal(old_name, new_name).code;
+  }
+  Refusal RenameRefusal(const std::string& old_name, const std::string& new_name) {
+    return RefusalOf([&] { channels_.RenameFile(old_name, new_name); });
   }
 
   FakeFileSystem files_;
@@ -42,31 +64,31 @@ class ChannelTableTest : public ::testing::Test {
 
 struct OpenCase {
   std::string name;
-  int code;
+  Refusal refusal;
 };
 
 TEST_F(ChannelTableTest, OpeningForOutputRaisesTheCodesOfItsTable) {
   const OpenCase cases[] = {
-      {"KYBD:", errors::kBadFileMode},
-      {"kybd:", errors::kBadFileMode},
-      {"COM1:", errors::kDeviceUnavailable},
-      {"com2:9600,N,8,1", errors::kDeviceUnavailable},
-      {"COM1:" + std::string(64, 'x'), errors::kDeviceUnavailable},
-      {"COM2:" + std::string(65, 'x'), errors::kBadFileName},
-      {"CAS1:", errors::kDeviceUnavailable},
-      {"CAS1:" + std::string(65, 'x'), errors::kDeviceUnavailable},
-      {"LPT3:", errors::kDeviceUnavailable},
-      {".X", errors::kBadFileNumber},
-      {"", errors::kBadFileNumber},
-      {":X", errors::kBadFileNumber},
-      {"Z:OUT", errors::kBadFileNumber},
-      {"AB:OUT", errors::kBadFileNumber},
-      {"A.B.C", errors::kBadFileNumber},
-      {"ABCDEFGHI.LST", errors::kBadFileNumber},
-      {"B:OUT.LST", errors::kDiskNotReady},
+      {"KYBD:", {errors::kBadFileMode, locations::kOpenKeyboardForOutput}},
+      {"kybd:", {errors::kBadFileMode, locations::kOpenKeyboardForOutput}},
+      {"COM1:", {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {"com2:9600,N,8,1", {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {"COM1:" + std::string(64, 'x'), {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {"COM2:" + std::string(65, 'x'), {errors::kBadFileName, locations::kOpenSerialOptions}},
+      {"CAS1:", {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {"CAS1:" + std::string(65, 'x'), {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {"LPT3:", {errors::kDeviceUnavailable, locations::kOpenAbsentPrinterPort}},
+      {".X", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {":X", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"Z:OUT", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"AB:OUT", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"A.B.C", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"ABCDEFGHI.LST", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"B:OUT.LST", {errors::kDiskNotReady, locations::kOpenCreate}},
   };
   for (const OpenCase& c : cases) {
-    EXPECT_EQ(Open(kOutput, c.name, ChannelMode::kOutput), c.code) << c.name;
+    EXPECT_EQ(OpenRefusal(kOutput, c.name, ChannelMode::kOutput), c.refusal) << c.name;
     EXPECT_FALSE(channels_.IsOpen(kOutput)) << c.name;
   }
   EXPECT_TRUE(files_.Created().empty());
@@ -88,13 +110,17 @@ TEST_F(ChannelTableTest, DiskFaultsOfTheOpeningAreRaised) {
 
 TEST_F(ChannelTableTest, OpeningForInputNeedsAnExistingDiskFile) {
   const OpenCase cases[] = {
-      {"NONE.LST", errors::kFileNotFound}, {"B:PROG.LST", errors::kDiskNotReady},
-      {"SCRN:", errors::kBadFileMode},     {"LPT1:", errors::kBadFileMode},
-      {"KYBD:", errors::kBadFileMode},     {"COM1:", errors::kDeviceUnavailable},
-      {".LST", errors::kBadFileNumber},    {"LPT1:.LST", errors::kBadFileMode},
+      {"NONE.LST", {errors::kFileNotFound, locations::kOpenInputFile}},
+      {"B:PROG.LST", {errors::kDiskNotReady, locations::kOpenInputFile}},
+      {"SCRN:", {errors::kBadFileMode, locations::kOpenDeviceForInput}},
+      {"LPT1:", {errors::kBadFileMode, locations::kOpenDeviceForInput}},
+      {"KYBD:", {errors::kBadFileMode, locations::kOpenDeviceForInput}},
+      {"COM1:", {errors::kDeviceUnavailable, locations::kOpenAbsentDevice}},
+      {".LST", {errors::kBadFileNumber, locations::kOpenBadName}},
+      {"LPT1:.LST", {errors::kBadFileMode, locations::kOpenDeviceForInput}},
   };
   for (const OpenCase& c : cases) {
-    EXPECT_EQ(Open(kSource, c.name, ChannelMode::kInput), c.code) << c.name;
+    EXPECT_EQ(OpenRefusal(kSource, c.name, ChannelMode::kInput), c.refusal) << c.name;
   }
   files_.AddFile(0, "PROG.LST", "10 A\r\n20 B\r\n\x1A");
   ASSERT_EQ(Open(kSource, "prog.lst", ChannelMode::kInput), 0);
@@ -106,11 +132,13 @@ TEST_F(ChannelTableTest, OpeningForInputNeedsAnExistingDiskFile) {
 
 TEST_F(ChannelTableTest, AnOpenChannelIsRefusedAfterTheNameIsRead) {
   ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
-  EXPECT_EQ(Open(kOutput, "LPT1:", ChannelMode::kOutput), errors::kFileAlreadyOpen);
+  EXPECT_EQ(OpenRefusal(kOutput, "LPT1:", ChannelMode::kOutput),
+            (Refusal{errors::kFileAlreadyOpen, locations::kOpenAlreadyOpen}));
   EXPECT_EQ(Open(kOutput, ".BAD", ChannelMode::kOutput), errors::kBadFileNumber);
   EXPECT_EQ(Open(kOutput, "OUT.LST", ChannelMode::kOutput), errors::kFileAlreadyOpen);
   EXPECT_TRUE(files_.Created().empty());
-  EXPECT_EQ(Open(0, "SCRN:", ChannelMode::kOutput), errors::kBadFileNumber);
+  EXPECT_EQ(OpenRefusal(0, "SCRN:", ChannelMode::kOutput),
+            (Refusal{errors::kBadFileNumber, locations::kChannelOutOfRange}));
   EXPECT_EQ(Open(ChannelTable::kHighestChannel + 1, "SCRN:", ChannelMode::kOutput),
             errors::kBadFileNumber);
 }
@@ -170,12 +198,16 @@ TEST_F(ChannelTableTest, ADiskDestinationReplacesTheFileOfThatName) {
 
 TEST_F(ChannelTableTest, OutputAndReaderCheckTheChannelAndItsMode) {
   files_.AddFile(0, "PROG.LST", "10 A\r\n");
-  EXPECT_EQ(CodeOf([&] { channels_.Output(kOutput); }), errors::kBadFileNumber);
-  EXPECT_EQ(CodeOf([&] { channels_.Reader(kSource); }), errors::kBadFileNumber);
+  EXPECT_EQ(RefusalOf([&] { channels_.Output(kOutput); }),
+            (Refusal{errors::kBadFileNumber, locations::kOutputNotOpen}));
+  EXPECT_EQ(RefusalOf([&] { channels_.Reader(kSource); }),
+            (Refusal{errors::kBadFileNumber, locations::kReaderNotOpen}));
   ASSERT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
   ASSERT_EQ(Open(kOutput, "SCRN:", ChannelMode::kOutput), 0);
-  EXPECT_EQ(CodeOf([&] { channels_.Output(kSource); }), errors::kBadFileMode);
-  EXPECT_EQ(CodeOf([&] { channels_.Reader(kOutput); }), errors::kBadFileMode);
+  EXPECT_EQ(RefusalOf([&] { channels_.Output(kSource); }),
+            (Refusal{errors::kBadFileMode, locations::kOutputOpenForInput}));
+  EXPECT_EQ(RefusalOf([&] { channels_.Reader(kOutput); }),
+            (Refusal{errors::kBadFileMode, locations::kReaderOpenForOutput}));
   channels_.CloseChannel(kSource);
   channels_.CloseChannel(kSource);
   EXPECT_EQ(Open(kSource, "PROG.LST", ChannelMode::kInput), 0);
@@ -198,26 +230,26 @@ TEST_F(ChannelTableTest, RenameFileMakesItsTestsInOrder) {
   struct Case {
     const char* old_name;
     const char* new_name;
-    int code;
+    Refusal refusal;
   };
   const Case cases[] = {
-      {"PROG.LST", "PROG.LST", errors::kFileAlreadyExists},
-      {"prog.lst", "prog.lst", errors::kFileAlreadyExists},
-      {"NONE.LST", "NONE.LST", errors::kFileNotFound},
-      {"B:PROG.LST", "B:PROG.LST", errors::kFileNotFound},
-      {"C:PROG.LST", "C:PROG.LST", errors::kDiskNotReady},
-      {".X", ".X", errors::kBadFileName},
-      {"SCRN:", "SCRN:", errors::kBadFileName},
-      {"SCRN:.LST", "SCRN:.LST", errors::kBadFileName},
-      {"B:.LST", "B:.LST", errors::kBadFileName},
-      {"ABCDEFGHI.LST", "NONE.LST", errors::kBadFileName},
-      {"NONE.LST", ".X", errors::kFileNotFound},
-      {"PROG.LST", ".X", errors::kBadFileName},
-      {"PROG.LST", "LPT1:", errors::kBadFileName},
-      {"PROG.LST", "C:NEW.LST", errors::kDiskNotReady},
+      {"PROG.LST", "PROG.LST", {errors::kFileAlreadyExists, locations::kRenameNewExists}},
+      {"prog.lst", "prog.lst", {errors::kFileAlreadyExists, locations::kRenameNewExists}},
+      {"NONE.LST", "NONE.LST", {errors::kFileNotFound, locations::kRenameOldFind}},
+      {"B:PROG.LST", "B:PROG.LST", {errors::kFileNotFound, locations::kRenameOldFind}},
+      {"C:PROG.LST", "C:PROG.LST", {errors::kDiskNotReady, locations::kRenameOldFind}},
+      {".X", ".X", {errors::kBadFileName, locations::kRenameOldBad}},
+      {"SCRN:", "SCRN:", {errors::kBadFileName, locations::kRenameOldBad}},
+      {"SCRN:.LST", "SCRN:.LST", {errors::kBadFileName, locations::kRenameOldBad}},
+      {"B:.LST", "B:.LST", {errors::kBadFileName, locations::kRenameOldBad}},
+      {"ABCDEFGHI.LST", "NONE.LST", {errors::kBadFileName, locations::kRenameOldBad}},
+      {"NONE.LST", ".X", {errors::kFileNotFound, locations::kRenameOldFind}},
+      {"PROG.LST", ".X", {errors::kBadFileName, locations::kRenameNewBad}},
+      {"PROG.LST", "LPT1:", {errors::kBadFileName, locations::kRenameNewBad}},
+      {"PROG.LST", "C:NEW.LST", {errors::kDiskNotReady, locations::kRenameNewFind}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Rename(c.old_name, c.new_name), c.code) << c.old_name << " " << c.new_name;
+    EXPECT_EQ(RenameRefusal(c.old_name, c.new_name), c.refusal) << c.old_name << " " << c.new_name;
   }
   EXPECT_EQ(files_.Names(0), std::vector<std::string>{"PROG.LST"});
   for (const int code :

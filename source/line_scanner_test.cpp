@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "source/keyword_table.h"
 #include "testing/counting_sink.h"
@@ -136,6 +137,7 @@ TEST_F(LineScannerTest, OverflowingFieldIsError6WithoutEcho) {
       ADD_FAILURE() << "no error for " << line;
     } catch (const RunError& error) {
       EXPECT_EQ(error.Code(), errors::kOverflow) << line;
+      EXPECT_EQ(error.Location(), locations::kLineNumberOverflow) << line;
     }
     EXPECT_THAT(echo_.echoed, IsEmpty()) << line;
     EXPECT_THAT(sink_.flushed, IsEmpty()) << line;

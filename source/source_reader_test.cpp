@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "testing/fake_input_file.h"
 
@@ -155,6 +156,7 @@ TEST(SourceReaderTest, ReadingPastTheEndIsError62) {
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.Code(), errors::kInputPastEnd);
+    EXPECT_EQ(error.Location(), locations::kSourcePastEnd);
   }
 }
 
@@ -182,6 +184,7 @@ TEST(SourceReaderTest, DiskFaultsAreRaisedWithTheirCode) {
     FAIL() << "no error";
   } catch (const RunError& error) {
     EXPECT_EQ(error.Code(), errors::kDiskMediaError);
+    EXPECT_EQ(error.Location(), locations::kSourceReadFailed);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/error_locations.h"
 #include "platform/run_error.h"
 
 namespace brambler {
@@ -173,6 +174,7 @@ TEST(SymbolStoreTest, LineOutsideSixteenBitsOverflows) {
       ADD_FAILURE() << line;
     } catch (const RunError& error) {
       EXPECT_EQ(error.Code(), errors::kOverflow);
+      EXPECT_EQ(error.Location(), locations::kRefLineOverflow);
     }
     EXPECT_THROW(store.FlushToken("Y", "", line), RunError) << line;
     EXPECT_EQ(Walk(store), (Listing{{"Y", {5}}})) << line;
