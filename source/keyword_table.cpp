@@ -33,7 +33,12 @@ static_assert(std::size(kKeywordList) == KeywordTable::kSentinel);
 // byte, so a keyword that runs past the line's end never matches.
 std::uint64_t WordAt(std::string_view line, std::size_t at) {
   std::uint64_t word = 0;
-  std::memcpy(&word, line.data() + at, std::min(line.size() - at, sizeof word));
+  // One load where eight bytes remain, as they mostly do.
+  if (line.size() - at >= sizeof word) {
+    std::memcpy(&word, line.data() + at, sizeof word);
+  } else {
+    std::memcpy(&word, line.data() + at, line.size() - at);
+  }
   return word;
 }
 

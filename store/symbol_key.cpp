@@ -7,29 +7,19 @@
 #include "source/number_reading.h"
 
 namespace brambler {
-namespace {
-
-constexpr std::size_t kNumberKeyLength = 5;
-
-}  // namespace
-
-bool IsName(std::string_view token) {
-  return !token.empty() && token.front() >= 'A' && token.front() <= 'Z';
-}
 
 void BuildKey(std::string_view token, std::string_view name_suffix, std::string& key) {
   const std::string_view built = KeyOf(token, name_suffix, key);
   if (built.data() != key.data()) key.assign(built);
 }
 
-std::string_view KeyOf(std::string_view token, std::string_view name_suffix, std::string& buffer) {
+std::string_view BuiltKey(std::string_view token, std::string_view name_suffix,
+                          std::string& buffer) {
   if (IsName(token)) {
-    if (name_suffix.empty()) return token;
     buffer.assign(token);
     buffer.append(name_suffix);
     return buffer;
   }
-  if (token.size() >= kNumberKeyLength) return token.substr(token.size() - kNumberKeyLength);
   // Sized once, then written in place: most number-like keys take this way.
   buffer.resize(kNumberKeyLength);
   const std::size_t blanks = kNumberKeyLength - token.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,12 @@ namespace brambler {
 inline constexpr int kBucketCount = 92;
 
 // Whether a token is a name; every other token is number-like.
-bool IsName(std::string_view token);
+inline bool IsName(std::string_view token) {
+  return !token.empty() && token.front() >= 'A' && token.front() <= 'Z';
+}
+
+// Characters of a number-like key.
+inline constexpr std::size_t kNumberKeyLength = 5;
 
 // The SymbolText a token is filed under: a name followed by its NameSuffix,
 // any other token right-justified in five characters, built into key.
@@ -17,8 +23,17 @@ void BuildKey(std::string_view token, std::string_view name_suffix, std::string&
 
 // The same key as a view: of the token itself where it is one (a name without
 // suffix, a number of five characters or more), else of the key built in
-// buffer. Valid while both are.
-std::string_view KeyOf(std::string_view token, std::string_view name_suffix, std::string& buffer);
+// buffer. Valid while both are. Inline, as filing asks for one per token.
+std::string_view BuiltKey(std::string_view token, std::string_view name_suffix,
+                          std::string& buffer);  // the keys KeyOf builds
+inline std::string_view KeyOf(std::string_view token, std::string_view name_suffix,
+                              std::string& buffer) {
+  // A name with a suffix, or a number of fewer than five characters, is built.
+  if (IsName(token) ? name_suffix.empty() : token.size() >= kNumberKeyLength) {
+    return IsName(token) ? token : token.substr(token.size() - kNumberKeyLength);
+  }
+  return BuiltKey(token, name_suffix, buffer);
+}
 
 // The chain of a token's key, 0..91: the token decides whether the key is a
 // name, as a long number-like token can leave a key that begins with a letter.
