@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace brambler {
 
@@ -50,9 +52,29 @@ int Cp437FromCodePoint(char32_t code_point) {
   return -1;
 }
 
+namespace {
+
+// How many bytes from the start, in whole words of eight, are their own
+// glyphs (32 to 126): each word is tested at once. A byte outside that
+// range sets its top bit in one of the three terms; a borrow or carry that
+// crosses into the next byte comes only from such a byte.
+std::size_t PlainWords(std::string_view bytes) {
+  constexpr std::uint64_t kTops = 0x8080808080808080ull;
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    if (((word | (word - 0x2020202020202020ull) | (word + 0x0101010101010101ull)) & kTops) != 0)
+      break;
+  }
+  return at;
+}
+
+}  // namespace
+
 void AppendGlyphsAsUtf8(std::string& out, std::string_view glyphs) {
   while (!glyphs.empty()) {
-    std::size_t plain = 0;
+    std::size_t plain = PlainWords(glyphs);
     while (plain < glyphs.size() && glyphs[plain] >= 32 && glyphs[plain] < 127) ++plain;
     out.append(glyphs.substr(0, plain));
     if (plain == glyphs.size()) return;

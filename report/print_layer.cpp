@@ -63,7 +63,8 @@ void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::si
     int after = target.CurrentColumn() + length;
     int blanks = after <= width ? ZoneBlanks(after, width) : kEndsTheLine;
     if (blanks != kEndsTheLine) {
-      std::memset(text + length, ' ', static_cast<std::size_t>(blanks));
+      // A comma's blanks are at most a zone: the whole zone is filled at once.
+      std::memset(text + length, ' ', kZoneWidth);
       target.WritePrinting(std::string_view(text, static_cast<std::size_t>(length + blanks)));
       return;
     }
