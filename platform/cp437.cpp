@@ -54,18 +54,26 @@ int Cp437FromCodePoint(char32_t code_point) {
 
 namespace {
 
-// How many bytes from the start, in whole words of eight, are their own
-// glyphs (32 to 126): each word is tested at once. A byte outside that
-// range sets its top bit in one of the three terms; a borrow or carry that
-// crosses into the next byte comes only from such a byte.
-std::size_t PlainWords(std::string_view bytes) {
+// Whether the eight bytes at bytes are all their own glyphs (32 to 126). A
+// byte outside that range sets its top bit in one of the three terms; a
+// borrow or carry that crosses into the next byte comes only from such a byte.
+bool PlainWord(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
   constexpr std::uint64_t kTops = 0x8080808080808080ull;
+  return ((word | (word - 0x2020202020202020ull) | (word + 0x0101010101010101ull)) & kTops) == 0;
+}
+
+// How many bytes from the start are their own glyphs, eight at a time: all
+// of them when the last eight, which may overlap the others, are too.
+std::size_t PlainWords(std::string_view bytes) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
   std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= bytes.size(); at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes.data() + at, sizeof word);
-    if (((word | (word - 0x2020202020202020ull) | (word + 0x0101010101010101ull)) & kTops) != 0)
-      break;
+  while (at + kWord <= bytes.size() && PlainWord(bytes.data() + at)) at += kWord;
+  // Every whole word passed and a tail is left: the last eight cover it.
+  if (at < bytes.size() && at + kWord > bytes.size() && at >= kWord &&
+      PlainWord(bytes.data() + bytes.size() - kWord)) {
+    return bytes.size();
   }
   return at;
 }
