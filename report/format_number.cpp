@@ -92,17 +92,17 @@ std::string FormatNumber(float value) {
 }
 
 std::size_t FormatNumber(float value, char* text) {
-  if (value == 0) return WholeNumber(false, 0, text);
+  // Whole numbers first, every echoed line number among them: below the
+  // limit the conversion is exact both ways, so it tells one (never a NaN).
+  const float magnitude = std::fabs(value);
+  if (magnitude < kPlainLimit) {
+    const auto whole = static_cast<unsigned long>(magnitude);
+    if (static_cast<float>(whole) == magnitude) return WholeNumber(value < 0, whole, text);
+  }
   // No count of the system grows past the float range; should one ever do,
   // it prints as the largest value rather than as unreadable digits.
   if (!std::isfinite(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
-  float magnitude = std::fabs(value);
-  if (magnitude < kPlainLimit) {
-    // Below the limit the conversion is exact both ways, so it tells a whole number.
-    auto whole = static_cast<unsigned long>(magnitude);
-    if (static_cast<float>(whole) == magnitude) return WholeNumber(value < 0, whole, text);
-  }
-  Rounded r = RoundToSeven(magnitude);
+  Rounded r = RoundToSeven(std::fabs(value));
   int exponent = r.point_exp - r.length;  // magnitude = D x 10^exponent
   bool fixed = exponent >= -kSignificant && r.point_exp <= kSignificant;
   std::string spelled = SignOf(value < 0) + (fixed ? FixedForm(r) : ExponentForm(r));
