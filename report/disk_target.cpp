@@ -34,7 +34,7 @@ int DiskTarget::LineWidth() const { return kNoLimit; }
 
 void DiskTarget::EndLine() {
   RequireOpen();
-  Store(form_ == FileForm::kText ? kTextLineEnd : kDosLineEnd);
+  Buffer(form_ == FileForm::kText ? kTextLineEnd : kDosLineEnd);
   count_ = 0;
 }
 
@@ -45,16 +45,16 @@ void DiskTarget::WriteChars(std::string_view text) {
   // As host text only a CR that a LF follows changes, so a text without CR
   // goes as it is unless its first LF follows a stored CR.
   if (form_ == FileForm::kText && (last_return != nullptr || FollowsReturn(text))) {
-    StoreAsText(text);
+    BufferAsText(text);
   } else {
-    Store(text);
+    Buffer(text);
   }
-  Follow(text, last_return);
+  FollowColumn(text, last_return);
 }
 
 void DiskTarget::WritePrinting(std::string_view text) {
   RequireOpen();
-  Store(text);
+  Buffer(text);
   count_ = static_cast<std::uint8_t>(count_ + text.size());
 }
 
@@ -74,8 +74,8 @@ void DiskTarget::WriteLine(std::string_view text) {
     std::memcpy(at + text.size(), line_end.data(), line_end.size());
     used_ += text.size() + line_end.size();
   } else {
-    Store(text);
-    Store(line_end);
+    Buffer(text);
+    Buffer(line_end);
   }
   count_ = 0;
 }
@@ -83,12 +83,12 @@ void DiskTarget::WriteLine(std::string_view text) {
 void DiskTarget::Close() {
   if (!open_) return;
   if (form_ == FileForm::kDos) {
-    Store(AsText(kEndOfFileMark));
+    Buffer(AsText(kEndOfFileMark));
     std::size_t filler = (kRecordSize - used_ % kRecordSize) % kRecordSize;
     std::memset(buffer_.get() + used_, 0, filler);
     used_ += filler;
   }
-  Flush(locations::kDiskRefusedLastRecords);
+  WriteRecords(locations::kDiskRefusedLastRecords);
   open_ = false;
   int status = file_->Close();
   if (status != 0) throw RunError(status, locations::kDiskRefusedClose);
@@ -96,14 +96,14 @@ void DiskTarget::Close() {
 
 bool DiskTarget::IsOpen() const { return open_; }
 
-void DiskTarget::Store(std::string_view bytes) {
+void DiskTarget::Buffer(std::string_view bytes) {
   if (bytes.size() <= kBufferSize - used_) {
     std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
     used_ += bytes.size();
     return;
   }
   while (!bytes.empty()) {
-    if (used_ == kBufferSize) Flush(locations::kDiskRefusedRecords);
+    if (used_ == kBufferSize) WriteRecords(locations::kDiskRefusedRecords);
     std::size_t room = std::min(bytes.size(), kBufferSize - used_);
     std::memcpy(buffer_.get() + used_, bytes.data(), room);
     used_ += room;
@@ -113,7 +113,7 @@ void DiskTarget::Store(std::string_view bytes) {
 
 // A CR that a LF follows goes, also one stored just before; line ends
 // come here as LF already.
-void DiskTarget::StoreAsText(std::string_view bytes) {
+void DiskTarget::BufferAsText(std::string_view bytes) {
   if (bytes.front() == kLineFeed && used_ > 0 && buffer_[used_ - 1] == kCarriageReturn) --used_;
   std::string text;
   text.reserve(bytes.size());
@@ -123,7 +123,7 @@ void DiskTarget::StoreAsText(std::string_view bytes) {
     }
     text += bytes[at];
   }
-  Store(text);
+  Buffer(text);
 }
 
 bool DiskTarget::FollowsReturn(std::string_view text) const {
@@ -132,7 +132,7 @@ bool DiskTarget::FollowsReturn(std::string_view text) const {
 }
 
 // Only the bytes after the last 13 can move the position.
-void DiskTarget::Follow(std::string_view bytes, const void* last) {
+void DiskTarget::FollowColumn(std::string_view bytes, const void* last) {
   std::uint8_t count = count_;
   if (last != nullptr) {
     count = 0;
@@ -144,7 +144,7 @@ void DiskTarget::Follow(std::string_view bytes, const void* last) {
   count_ = count;
 }
 
-void DiskTarget::Flush(int location) {
+void DiskTarget::WriteRecords(int location) {
   int status = file_->Write(buffer_.get(), used_);
   used_ = 0;
   if (status != 0) Refuse(status, location);

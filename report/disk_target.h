@@ -38,12 +38,14 @@ class DiskTarget : public PrintTarget {
   bool IsOpen() const;
 
  private:
-  void Store(std::string_view bytes);
-  void StoreAsText(std::string_view bytes);
+  // Into the buffer; each buffer filled is written to the host at once.
+  void Buffer(std::string_view bytes);
+  void BufferAsText(std::string_view bytes);
   // last: the last CR of bytes, or nullptr.
-  void Follow(std::string_view bytes, const void* last);
+  void FollowColumn(std::string_view bytes, const void* last);
   bool FollowsReturn(std::string_view text) const;
-  void Flush(int location);
+  // The buffered records to the host; a refusal raises location.
+  void WriteRecords(int location);
   [[noreturn]] void Refuse(int code, int location);
   void RequireOpen() const;
 
