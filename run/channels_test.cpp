@@ -176,7 +176,8 @@ TEST_F(ChannelTableTest, APrinterChannelIsOneJobOfThePort) {
   EXPECT_EQ(ports_.At(1).Closes(), 1);
 
   ports_.At(2).FailOpen(errors::kDeviceTimeout);
-  EXPECT_EQ(Open(kOutput, "LPT2:", ChannelMode::kOutput), errors::kDeviceTimeout);
+  EXPECT_EQ(OpenRefusal(kOutput, "LPT2:", ChannelMode::kOutput),
+            (Refusal{errors::kDeviceTimeout, locations::kOpenPrinterPort}));
   EXPECT_FALSE(channels_.IsOpen(kOutput));
   channels_.CloseAll();
   EXPECT_EQ(ports_.At(2).Closes(), 0);
