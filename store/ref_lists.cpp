@@ -1,6 +1,7 @@
 #include "store/ref_lists.h"
 
 #include <cstring>
+#include <new>
 
 namespace brambler {
 
@@ -13,6 +14,8 @@ void RefLists::Clear() {
 }
 
 void RefLists::Move(RefList& list) {
+  // Past the largest room (over a thousand million lines) the run is out of memory.
+  if (list.size_class + 1 >= kClasses) throw std::bad_alloc();
   const auto size_class = static_cast<std::uint8_t>(list.size_class + 1);
   std::int16_t* lines = Take(size_class);
   if (list.count != 0) std::memcpy(lines, list.lines, list.count * sizeof *lines);

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "store/symbol_key.h"
 
@@ -58,6 +59,8 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
 
 void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
                                 const SymbolIndex::Key& hashed, std::int16_t ref_line) {
+  // Texts are placed by 32 bits: beyond them the run is out of memory.
+  if (texts_.size() + key.size() > UINT32_MAX) throw std::bad_alloc();
   const auto number = static_cast<std::uint32_t>(symbols_.size());
   symbols_.push_back(
       {hashed.head, RefList{}, static_cast<std::uint32_t>(texts_.size()), length_kind, ref_line});
