@@ -57,10 +57,15 @@ void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::si
                      Separator separator) {
   int length = static_cast<int>(number);
   text[length++] = ' ';
-  FitRule(target, length);
+  // FitRule's test, with the width and column asked once.
+  const int width = target.LineWidth();
+  int column = target.CurrentColumn();
+  if (HasLimit(width) && column > 1 && column + length - 1 > width) {
+    NewLine(target);
+    column = target.CurrentColumn();
+  }
   if (separator == Separator::Comma) {
-    int width = target.LineWidth();
-    int after = target.CurrentColumn() + length;
+    int after = column + length;
     int blanks = after <= width ? ZoneBlanks(after, width) : kEndsTheLine;
     if (blanks != kEndsTheLine) {
       // A comma's blanks are at most a zone: the whole zone is filled at once.

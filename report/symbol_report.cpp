@@ -34,9 +34,10 @@ char* PutRefLine(char* picture, std::int16_t ref_line) {
   std::memcpy(&low, &kDigitPairs[2 * (rest - hundreds * 100)], 2);
   std::uint64_t digits =
       ('0' + ten_thousands) | std::uint64_t{high} << 8 | std::uint64_t{low} << 24;
-  const unsigned shown = 1 + (value >= 10) + (value >= 100) + (value >= 1000) + (value >= 10000);
-  // The leading zeros are the lowest bytes: they become blanks.
-  const std::uint64_t leading = (std::uint64_t{1} << (8 * (5 - shown))) - 1;
+  // The leading zeros are the lowest bytes: they become blanks, all but the
+  // last digit. A byte of digits ^ "00000" is zero where a digit is 0.
+  const int zeros = std::countr_zero((digits ^ 0x3030303030ull) | std::uint64_t{1} << 32) / 8;
+  const std::uint64_t leading = (std::uint64_t{1} << (8 * zeros)) - 1;
   digits = (digits & ~leading) | (0x2020202020ull & leading);
   const std::uint32_t blanks = 0x20202020u;
   std::memcpy(picture, &blanks, sizeof blanks);
