@@ -25,7 +25,8 @@ TEST_P(StopSignalsDeathTest, NotedThenRaisedAgainAfterTheRun) {
       testing::KilledBySignal(number), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsDeathTest, testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignalsDeathTest,
+                         testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT));
 
 TEST(StopSignalsExitDeathTest, WithoutASignalNothingIsRaised) {
   EXPECT_EXIT(

@@ -85,7 +85,8 @@ TEST(ConsoleNumberTest, AsksAgainUntilTheAnswerIsANumber) {
   };
   const Case cases[] = {
       {"3X\r5\r", 5, "CHOICE? 3X|?Redo from start|CHOICE? 5|"},
-      {"1E5##\r1#E5\r6\r", 6, "CHOICE? 1E5##|?Redo from start|CHOICE? 1#E5|?Redo from start|CHOICE? 6|"},
+      {"1E5##\r1#E5\r6\r", 6,
+       "CHOICE? 1E5##|?Redo from start|CHOICE? 1#E5|?Redo from start|CHOICE? 6|"},
       {"1,2\r\r", 0, "CHOICE? 1,2|?Redo from start|CHOICE?|"},
       {"A\r1 2 x\r4\r", 4, "CHOICE? A|?Redo from start|CHOICE? 1 2 x|?Redo from start|CHOICE? 4|"},
       {"1E40\r2\r", 2, "CHOICE? 1E40|Overflow|?Redo from start|CHOICE? 2|"},
