@@ -335,6 +335,15 @@ void HtmlPage::AddFile(const ProgramReading& reading) {
   Section(reading, IdPrefix(files_added_++), sink_).Write();
 }
 
-void HtmlPage::End() { sink_.Write("</body>\n</html>\n"); }
+// A run that failed before its last files still links to a section of each.
+void HtmlPage::End() {
+  std::string out;
+  for (; files_added_ < names_.size(); ++files_added_) {
+    out += "<section class=\"file\" id=\"" + IdPrefix(files_added_) +
+           "file\">\n<h1 class=\"mono\">" + HostHtml(names_[files_added_]) +
+           "</h1>\n<p>Not reported.</p>\n</section>\n";
+  }
+  sink_.Write(out + "</body>\n</html>\n");
+}
 
 }  // namespace brambler

@@ -50,9 +50,10 @@ void CommandRun::RunFiles(const RunDescription& run) {
     }
     const std::optional<RunFailure> failure = loop_.Run(run);
     loop_.CollectReadings(nullptr);
-    if (failure) {
-      Report(*failure, run);
-    } else if (readings) {
+    if (failure) Report(*failure, run);
+    // A program the tool cannot read ends the run, yet the files read before
+    // it still make a whole document: a parser is given valid data.
+    if (readings && (!failure || failure->concern != RunFailure::Concern::kDestination)) {
       readings->Finish();
     }
   } catch (const RunError& error) {

@@ -17,17 +17,20 @@
 namespace brambler {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // The command line's run in this process: its messages and the files it wrote.
 class CommandRunTest : public ::testing::Test {
  protected:
-  int Run(std::vector<std::string> inputs, std::string destination = "OUT.LST") {
+  int Run(std::vector<std::string> inputs, std::string destination = "OUT.LST",
+          OutputFormat format = OutputFormat::kText) {
     RunDescription run;
     run.input_files = std::move(inputs);
     run.destination = std::move(destination);
     run.report = ReportChoice::Both();
-    run.format = OutputFormat::kText;
+    run.format = format;
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* errors = ::open_memstream(&buffer, &size);
@@ -73,6 +76,23 @@ TEST_F(CommandRunTest, EachFailureNamesWhatItConcerns) {
   EXPECT_EQ(Run({"dir/GAME.BAS"}), CommandRun::kFailure);
   EXPECT_EQ(messages,
             "brambler: dir/GAME.BAS: Disk Media Error\nbrambler: OUT.LST: Disk Media Error\n");
+}
+
+TEST_F(CommandRunTest, ADocumentEndsWholeWhenAProgramFails) {
+  files.AddFile(0, "GAME.BAS", "10 GOTO 20\r\n\x1a");
+  files.AddFile(0, "BAD.BAS", "10 A\r\n99999 GOTO 10\r\n\x1a");
+  EXPECT_EQ(Run({"GAME.BAS", "BAD.BAS"}, "OUT.JSON", OutputFormat::kJson), CommandRun::kFailure);
+  EXPECT_EQ(messages, "brambler: BAD.BAS: line 2: Overflow\n");
+  const std::string data = File("OUT.JSON");
+  EXPECT_THAT(data, HasSubstr("\"name\":\"GAME.BAS\""));
+  EXPECT_THAT(data, Not(HasSubstr("BAD.BAS")));
+  EXPECT_THAT(data, EndsWith("]}\n"));
+
+  EXPECT_EQ(Run({"GAME.BAS", "BAD.BAS"}, "OUT.HTML", OutputFormat::kHtml), CommandRun::kFailure);
+  const std::string page = File("OUT.HTML");
+  EXPECT_THAT(page, HasSubstr("<a href=\"#F2-file\">BAD.BAS</a>"));
+  EXPECT_THAT(page, HasSubstr("id=\"F2-file\""));
+  EXPECT_THAT(page, EndsWith("</html>\n"));
 }
 
 TEST_F(CommandRunTest, WithNoFileLeftNothingIsCreated) {
