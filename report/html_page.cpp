@@ -59,8 +59,9 @@ a,.missing{color:inherit}
 .listing,.xref,.totals{font-size:8.5pt;line-height:1.12}
 .line,.row{white-space:pre-wrap}
 .page-heading,.listing .page-heading:first-child{break-before:page;color:#000;border:none;font-size:8.5pt;margin:0 0 2.24em}
+.listing .page-heading:first-child{break-before:auto}
 section.file+section.file{break-before:page}
-h2.xref-title{break-before:page}
+h2.listing-title,h2.xref-title{break-before:page}
 .xref thead{display:table-header-group}
 .xref .print-only{display:table-row}
 .xref .print-only th{font-weight:normal;padding-bottom:2.3em}
@@ -177,7 +178,7 @@ class Section {
   }
 
   void WriteListing() {
-    out_ += "<h2>Listing</h2>\n<div class=\"listing\">\n";
+    out_ += "<h2 class=\"listing-title\">Listing</h2>\n<div class=\"listing\">\n";
     const auto& lines = map_.Lines();
     const auto& tokens = map_.Tokens();
     int page = 0;

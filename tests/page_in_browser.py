@@ -182,12 +182,13 @@ def run_checks(driver, folder):
         "return document.documentElement.scrollWidth - document.documentElement.clientWidth")
     check(wide <= 0, f"the page is {wide} pixels wider than a narrow window")
 
-    # Printed: the listing's pages start where the report's do.
+    # Printed: the listing's pages start where the report's do, its title
+    # on the first of them rather than alone at the foot of the sheet before.
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
     breaks = driver.execute_script(
-        "return [...document.querySelectorAll('.listing .page-heading')]"
+        "return [...document.querySelectorAll('h2.listing-title, .listing .page-heading')]"
         ".map(h => getComputedStyle(h).breakBefore)")
-    check(breaks == ["page", "page"], f"printed pages break at the headings: {breaks}")
+    check(breaks == ["page", "auto", "page"], f"printed pages break at the headings: {breaks}")
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
 
 
