@@ -13,16 +13,23 @@ constexpr float kFoldDistance = 65536;
 // Up to nine digits are exact in any reading and fit 32 bits.
 constexpr std::size_t kPlainDigitsLimit = 9;
 
-// The field's value when it is plain digits before its blank, the common
-// case, read without the general number reading; -1 otherwise.
-long PlainLineNumber(std::string_view field) {
-  if (field.size() < 2 || field.size() - 1 > kPlainDigitsLimit) return -1;
+// The line-number field when it is plain digits and its blank, the common
+// case, read in one walk without the general number reading: its value and
+// length, or a value of -1.
+struct PlainField {
+  long value;
+  std::size_t length;
+};
+
+PlainField PlainLineNumber(std::string_view line) {
   long value = 0;
-  for (char c : field.substr(0, field.size() - 1)) {
-    if (c < '0' || c > '9') return -1;
+  for (std::size_t at = 0; at < line.size() && at <= kPlainDigitsLimit; ++at) {
+    const char c = line[at];
+    if (c == ' ') return at == 0 ? PlainField{-1, 0} : PlainField{value, at + 1};
+    if (c < '0' || c > '9') break;
     value = value * 10 + (c - '0');
   }
-  return value;
+  return {-1, 0};
 }
 
 }  // namespace
@@ -46,8 +53,7 @@ void LineScanner::ResetFile() {
   byte_total_ = 0;
 }
 
-void LineScanner::ReadLineNumber(std::string_view field) {
-  const long plain = PlainLineNumber(field);
+void LineScanner::ReadLineNumber(std::string_view field, long plain) {
   if (plain >= 0) {
     current_line_number_ = static_cast<float>(plain);
   } else {
@@ -117,9 +123,13 @@ void LineScanner::ScanLine(std::string_view source_line) {
   name_suffix_ = "";
   line_total_ += 1;
   byte_total_ += length;
-  const std::size_t blank = source_line.find(' ');
-  const std::size_t field_length = blank == std::string_view::npos ? 0 : blank + 1;
-  ReadLineNumber(source_line.substr(0, field_length));
+  const PlainField plain = PlainLineNumber(source_line);
+  std::size_t field_length = plain.length;
+  if (plain.value < 0) {
+    const std::size_t blank = source_line.find(' ');
+    field_length = blank == std::string_view::npos ? 0 : blank + 1;
+  }
+  ReadLineNumber(source_line.substr(0, field_length), plain.value);
 
   for (std::size_t at = field_length; at < length; ++at) {
     // Letters and blanks are most of what reaches here: tested before the switch.

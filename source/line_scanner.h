@@ -26,7 +26,8 @@ class LineScanner {
   // What a keyword does to the scan besides being skipped.
   enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
 
-  void ReadLineNumber(std::string_view field);
+  // plain is the field's value where it is plain digits, else -1.
+  void ReadLineNumber(std::string_view field, long plain);
   // Each gives the index of the last character it took.
   std::size_t ScanLetter(std::size_t at);
   std::size_t KeywordStep(std::size_t at, int keyword);
