@@ -6,7 +6,7 @@
 namespace brambler {
 
 void RefLists::Clear() {
-  for (std::vector<std::int16_t*>& left : left_) left.clear();
+  left_.fill(nullptr);
   blocks_.clear();
   block_used_ = kBlockLines;
   own_.clear();
@@ -39,10 +39,8 @@ std::int16_t* RefLists::Take(std::uint8_t size_class) {
     std::memcpy(own_[number].get(), &number, sizeof number);
     return own_[number].get() + kOwnHeader;
   }
-  std::vector<std::int16_t*>& left = left_[size_class];
-  if (!left.empty()) {
-    std::int16_t* lines = left.back();
-    left.pop_back();
+  if (std::int16_t* lines = left_[size_class]; lines != nullptr) {
+    std::memcpy(&left_[size_class], lines, sizeof lines);
     return lines;
   }
   if (kBlockLines - block_used_ < room) {
@@ -56,7 +54,8 @@ std::int16_t* RefLists::Take(std::uint8_t size_class) {
 
 void RefLists::Leave(std::int16_t* lines, std::uint8_t size_class) {
   if (Room(size_class) < kOwnAllocation) {
-    left_[size_class].push_back(lines);
+    std::memcpy(lines, &left_[size_class], sizeof lines);
+    left_[size_class] = lines;
     return;
   }
   std::uint32_t number;

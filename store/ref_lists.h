@@ -19,7 +19,9 @@ struct RefList {
 // The room of every symbol's RefList. A list that fills up moves to room
 // about 1.4 times as large, and the room it leaves is taken by the next list
 // that needs that much: few bytes go unused, and each list stays in one piece
-// for the report to read.
+// for the report to read. A room left behind holds the place of the one left
+// before it, so that keeping them costs nothing besides their room: rooms
+// are never smaller than a place.
 class RefLists {
  public:
   RefLists() = default;
@@ -38,10 +40,12 @@ class RefLists {
 
  private:
   static constexpr int kClasses = 64;
+  static constexpr std::size_t kPlace = sizeof(std::int16_t*);
+  static constexpr std::uint64_t kSmallestRoom = kPlace / sizeof(std::int16_t);
   static constexpr std::array<std::uint32_t, kClasses> kRooms = [] {
     std::array<std::uint32_t, kClasses> rooms{};
     rooms[0] = 0;
-    std::uint64_t room = 1;
+    std::uint64_t room = kSmallestRoom;
     for (int c = 1; c < kClasses; ++c) {
       rooms[c] = static_cast<std::uint32_t>(room);
       room = std::min<std::uint64_t>(std::max(room + 1, room * 7 / 5), UINT32_MAX);
@@ -60,7 +64,7 @@ class RefLists {
 
   std::vector<std::unique_ptr<std::int16_t[]>> blocks_;
   std::size_t block_used_ = kBlockLines;
-  std::array<std::vector<std::int16_t*>, kClasses> left_{};
+  std::array<std::int16_t*, kClasses> left_{};  // the last room left of each size
   std::vector<std::unique_ptr<std::int16_t[]>> own_;
   std::vector<std::uint32_t> own_free_;  // numbers of allocations given back
 };
