@@ -50,7 +50,11 @@ class Checker {
     using Field = ProgramMap::Field;
     if (line.field == Field::kEmptyLine) return;
     if (line.after_cut) {
-      Report(line.place, index, "line longer than 255 bytes: the rest is read as a new line");
+      // One problem for a text line, however many pieces it is cut into.
+      if (line.place.line != cut_text_line_) {
+        Report(line.place, index, "line longer than 255 bytes: the rest is read as a new line");
+      }
+      cut_text_line_ = line.place.line;
       return;
     }
     if (line.field == Field::kNoNumber) {
@@ -88,6 +92,7 @@ class Checker {
   }
 
   const ProgramMap& map_;
+  std::uint64_t cut_text_line_ = 0;
   std::vector<Problem> problems_;
   // The line numbers the file has, as their digits.
   std::unordered_set<std::string> lines_;

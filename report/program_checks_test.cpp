@@ -66,9 +66,10 @@ TEST(ProgramChecksTest, ReportsEachProblemAtItsPlace) {
        {"1.5 A=1", "70000 B=2"},
        "GAME.BAS:1:1: line number 1.5 is not a whole number from 0 to 65535\n"
        "GAME.BAS:2:1: line number 70000 is not a whole number from 0 to 65535\n"},
-      {"a line too long for one line",
-       {"10 REM " + std::string(260, 'X'), "20 GOTO 10"},
-       "GAME.BAS:1:256: line longer than 255 bytes: the rest is read as a new line\n"},
+      {"a line too long for one line, told once however many pieces it makes",
+       {"10 REM " + std::string(260, 'X'), "20 GOTO 10", "30 REM " + std::string(1000, 'Y')},
+       "GAME.BAS:1:256: line longer than 255 bytes: the rest is read as a new line\n"
+       "GAME.BAS:3:256: line longer than 255 bytes: the rest is read as a new line\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckList(Dos(c.lines)), c.problems) << c.name;
