@@ -21,7 +21,7 @@ std::uint64_t InByteOrder(std::uint64_t head) {
 
 void SymbolStore::ResetStore() {
   symbols_.clear();
-  texts_.clear();
+  texts_.assign(kTextsEnd, '\0');
   index_.Clear();
   ref_lists_.Clear();
   reference_count_ = 0;
@@ -36,12 +36,10 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   const bool name = IsName(token);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
+  static_assert(sizeof(Symbol) == 24);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
   const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
-    const Symbol& candidate = symbols_[symbol];
-    return candidate.head == hashed.head && candidate.length_kind == length_kind &&
-           (key.size() <= sizeof hashed.head ||
-            std::memcmp(texts_.data() + candidate.text_at, key.data(), key.size()) == 0);
+    return IsKey(symbols_[symbol], key, length_kind, hashed.head);
   });
   if (known == SymbolIndex::kNone) {
     FileNewSymbol(key, length_kind, hashed, ref_line);
@@ -57,14 +55,46 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   ++reference_count_;
 }
 
+std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
+  // Bytes past the head are masked off; the texts end in zeros of a head's
+  // size, so the last text's head is read whole too.
+  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kMasks = [] {
+    std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
+    for (std::size_t length = 1; length < masks.size(); ++length) {
+      const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * length);
+      masks[length] =
+          std::endian::native == std::endian::little ? ones : ones << (64 - 8 * length);
+    }
+    return masks;
+  }();
+  std::uint64_t head;
+  std::memcpy(&head, texts_.data() + symbol.text_at, sizeof head);
+  const std::size_t length = symbol.length_kind & ~kNameKind;
+  return head & kMasks[std::min(length, sizeof head)];
+}
+
+bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
+                        std::uint64_t head) const {
+  if (symbol.length_kind != length_kind) return false;
+  const char* text = texts_.data() + symbol.text_at;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (HeadOf(symbol) != head) return false;
+    return key.size() <= sizeof head ||
+           std::memcmp(text + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
+  }
+  return std::memcmp(text, key.data(), key.size()) == 0;
+}
+
 void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
                                 const SymbolIndex::Key& hashed, std::int16_t ref_line) {
   // Texts are placed by 32 bits: beyond them the run is out of memory.
   if (texts_.size() + key.size() > UINT32_MAX) throw std::bad_alloc();
   const auto number = static_cast<std::uint32_t>(symbols_.size());
-  symbols_.push_back(
-      {hashed.head, RefList{}, static_cast<std::uint32_t>(texts_.size()), length_kind, ref_line});
+  const std::size_t text_at = texts_.size() - kTextsEnd;
+  symbols_.push_back({RefList{}, static_cast<std::uint32_t>(text_at), length_kind, ref_line});
+  texts_.resize(text_at);
   texts_.append(key);
+  texts_.append(kTextsEnd, '\0');
   index_.Insert(hashed.hash, number);
   ref_lists_.Append(symbols_.back().refs, ref_line);
   ++reference_count_;
@@ -96,8 +126,8 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   std::vector<std::uint32_t> order(symbols_.size());
   for (std::uint32_t s = 0; s < symbols_.size(); ++s) order[next[chains[s]]++] = s;
   const auto before = [this](std::uint32_t a, std::uint32_t b) {
-    const std::uint64_t head_a = InByteOrder(symbols_[a].head);
-    const std::uint64_t head_b = InByteOrder(symbols_[b].head);
+    const std::uint64_t head_a = InByteOrder(HeadOf(symbols_[a]));
+    const std::uint64_t head_b = InByteOrder(HeadOf(symbols_[b]));
     if (head_a != head_b) return head_a < head_b;
     return TextOf(symbols_[a]) < TextOf(symbols_[b]);
   };

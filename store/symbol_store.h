@@ -28,20 +28,25 @@ class SymbolStore : public TokenSink, public SymbolTables {
 
  private:
   // Symbols are numbered in the order of their first occurrence. What
-  // filing a known symbol reads lies in one record: a key of up to eight
-  // bytes is compared in its head, a repeat in a line at its last line.
+  // filing a known symbol reads lies in one record of 24 bytes and the
+  // first bytes of its text: a repeat in a line is found at its last line.
   struct Symbol {
-    std::uint64_t head;
     RefList refs;
     std::uint32_t text_at;      // SymbolText lies in texts_ from here
     std::uint16_t length_kind;  // the text's length, and kNameKind for a name
     std::int16_t last_ref_line;
   };
   static constexpr std::uint16_t kNameKind = 0x8000;
+  static constexpr std::size_t kTextsEnd = sizeof(std::uint64_t);
 
   std::string_view TextOf(const Symbol& symbol) const {
     return std::string_view(texts_).substr(symbol.text_at, symbol.length_kind & ~kNameKind);
   }
+  // The first eight bytes of the symbol's text, zero-padded, in the order
+  // of memory: on a little-endian machine what Hashed gives as its head.
+  std::uint64_t HeadOf(const Symbol& symbol) const;
+  bool IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
+             std::uint64_t head) const;
   void FileNewSymbol(std::string_view key, std::uint16_t length_kind,
                      const SymbolIndex::Key& hashed, std::int16_t ref_line);
   static int ChainOf(const Symbol& symbol, std::string_view text);
