@@ -39,22 +39,25 @@ class RefLists {
   static std::uint32_t Room(std::uint8_t size_class) { return kRooms[size_class]; }
 
  private:
-  static constexpr int kClasses = 64;
+  static constexpr int kClasses = 192;
   static constexpr std::size_t kPlace = sizeof(std::int16_t*);
   static constexpr std::uint64_t kSmallestRoom = kPlace / sizeof(std::int16_t);
+  // Rooms this large are allocated one by one, and given back when left;
+  // the number of their allocation stands in the two lines before them.
+  static constexpr std::uint32_t kOwnAllocation = 64;
+  // The long lists hold most references: their rooms grow by an eighth, so
+  // that less of them stands empty, and the copies are cheap beside filing.
   static constexpr std::array<std::uint32_t, kClasses> kRooms = [] {
     std::array<std::uint32_t, kClasses> rooms{};
     rooms[0] = 0;
     std::uint64_t room = kSmallestRoom;
     for (int c = 1; c < kClasses; ++c) {
       rooms[c] = static_cast<std::uint32_t>(room);
-      room = std::min<std::uint64_t>(std::max(room + 1, room * 7 / 5), UINT32_MAX);
+      const std::uint64_t larger = room < kOwnAllocation ? room * 7 / 5 : room * 9 / 8;
+      room = std::min<std::uint64_t>(std::max(room + 1, larger), UINT32_MAX);
     }
     return rooms;
   }();
-  // Rooms this large are allocated one by one, and given back when left;
-  // the number of their allocation stands in the two lines before them.
-  static constexpr std::uint32_t kOwnAllocation = 64;
   static constexpr std::size_t kOwnHeader = 2;
   static constexpr std::size_t kBlockLines = 64 * 1024;
 
