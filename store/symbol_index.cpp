@@ -51,7 +51,15 @@ SymbolIndex::SymbolIndex()
     : entries_(kFirstCapacity), mask_(static_cast<std::uint32_t>(kFirstCapacity - 1)) {}
 
 void SymbolIndex::Clear() {
+  if (Released()) entries_.resize(kFirstCapacity);
+  mask_ = static_cast<std::uint32_t>(entries_.size() - 1);
   std::fill(entries_.begin(), entries_.end(), Entry{});
+  count_ = 0;
+}
+
+void SymbolIndex::Release() {
+  std::vector<Entry>().swap(entries_);
+  mask_ = 0;
   count_ = 0;
 }
 

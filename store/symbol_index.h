@@ -24,6 +24,9 @@ class SymbolIndex {
 
   SymbolIndex();
   void Clear();
+  // Gives the table's memory back; Find must not be asked until Clear.
+  void Release();
+  bool Released() const { return entries_.empty(); }
   // The symbol filed under hash for which is_key(symbol) holds, or kNone.
   template <typename IsKey>
   std::uint32_t Find(std::uint32_t hash, IsKey is_key) const {

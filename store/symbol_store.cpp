@@ -38,6 +38,7 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
   static_assert(sizeof(Symbol) == 24);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
+  if (index_.Released()) RefileIndex();
   const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
     return IsKey(symbols_[symbol], key, length_kind, hashed.head);
   });
@@ -83,6 +84,15 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
            std::memcmp(text + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
   }
   return std::memcmp(text, key.data(), key.size()) == 0;
+}
+
+void SymbolStore::RefileIndex() {
+  index_.Clear();
+  for (std::uint32_t number = 0; number < symbols_.size(); ++number) {
+    const Symbol& symbol = symbols_[number];
+    index_.Insert(SymbolIndex::Hashed(TextOf(symbol), (symbol.length_kind & kNameKind) != 0).hash,
+                  number);
+  }
 }
 
 void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
@@ -138,6 +148,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
 }
 
 void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
+  index_.Release();
   for (std::uint32_t symbol : StoreOrder()) {
     const Symbol& s = symbols_[symbol];
     visit(TextOf(s), RefLists::Lines(s.refs));

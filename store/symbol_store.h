@@ -47,6 +47,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   std::uint64_t HeadOf(const Symbol& symbol) const;
   bool IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
              std::uint64_t head) const;
+  void RefileIndex();
   void FileNewSymbol(std::string_view key, std::uint16_t length_kind,
                      const SymbolIndex::Key& hashed, std::int16_t ref_line);
   static int ChainOf(const Symbol& symbol, std::string_view text);
@@ -55,7 +56,9 @@ class SymbolStore : public TokenSink, public SymbolTables {
 
   std::vector<Symbol> symbols_;
   std::string texts_;
-  SymbolIndex index_;
+  // Given back while the symbols are read, when the report needs room of
+  // its own; filed again from the texts if filing goes on.
+  mutable SymbolIndex index_;
   RefLists ref_lists_;
   std::int64_t reference_count_ = 0;
   std::string key_buffer_;

@@ -126,8 +126,9 @@ TEST(SymbolStoreTest, FilingAfterAWalkIsWalkedToo) {
   SymbolStore store;
   FileAll(store, {"B", "200"}, 10);
   EXPECT_EQ(Walk(store), (Listing{{"  200", {10}}, {"B", {10}}}));
-  FileAll(store, {"A", "B", "100"}, 20);
-  EXPECT_EQ(Walk(store), (Listing{{"  100", {20}}, {"  200", {10}}, {"A", {20}}, {"B", {10, 20}}}));
+  FileAll(store, {"A", "B", "100", "200"}, 20);
+  EXPECT_EQ(Walk(store),
+            (Listing{{"  100", {20}}, {"  200", {10, 20}}, {"A", {20}}, {"B", {10, 20}}}));
 }
 
 TEST(SymbolStoreTest, ErasedNameJoinsItsArray) {
