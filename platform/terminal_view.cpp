@@ -1,6 +1,7 @@
 #include "platform/terminal_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/control_bytes.h"
@@ -49,7 +50,10 @@ void TerminalView::TerminalChanged(bool resized) {
     // Back from a stop: whatever the shell wrote meanwhile is not the model.
     out_.Append("\x1b[H\x1b[2J");
   }
+  // Resetting the scroll region also puts the cursor home.
   out_.Append("\x1b[r\x1b[?7l\x1b[?25h");
+  placed_ = true;
+  terminal_row_ = terminal_column_ = 1;
   Redraw();
   placed_ = false;
   Flush();
@@ -60,13 +64,21 @@ void TerminalView::Cleared() {
   // Scrolling the rows with text off the top keeps them in the scrollback;
   // the rows below them are blank already.
   int pushed = std::clamp(LastWrittenRow() - offset_, 0, window_);
-  if (pushed > 0) {
-    MoveToLastRow();
-    out_.Append(std::string(static_cast<std::size_t>(pushed), '\n'));
+  if (pushed > 0 && placed_ && bottom_ > 1) {
+    // Counted from the cursor, as a scroll is, so that a terminal resized a
+    // moment ago still has the text pushed and the top row found below it.
+    out_.Append("\r" +
+                std::string(static_cast<std::size_t>(bottom_ - terminal_row_ + pushed), '\n') +
+                "\x1b[" + std::to_string(bottom_ - 1) + "A");
+  } else {
+    if (pushed > 0) {
+      MoveToLastRow();
+      out_.Append(std::string(static_cast<std::size_t>(pushed), '\n'));
+    }
+    out_.Append("\x1b[H");
   }
   std::fill(cells_.begin(), cells_.end(), kBlank);
   offset_ = 0;
-  out_.Append("\x1b[H");
   row_ = column_ = 1;
   placed_ = true;
   terminal_row_ = terminal_column_ = 1;
@@ -111,9 +123,19 @@ void TerminalView::NextRow(bool scrolled) {
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
     row_ = kTextRows;
     EnsureVisible(kTextRows);
-    if (!placed_ || terminal_row_ != bottom_) MoveToLastRow();
-    // The row left below the model's last row is blank and becomes its new last row.
-    out_.Append("\r\n");
+    const int last_row = kTextRows - offset_;
+    if (placed_ && terminal_row_ == last_row && last_row < bottom_) {
+      // Counted from the cursor, which stays with the text when a terminal
+      // resizes before the view hears of it: down to the bottom, one row
+      // scrolled, and up to the row below the text again.
+      const int below = bottom_ - last_row;
+      out_.Append("\r" + std::string(static_cast<std::size_t>(below + 1), '\n') + "\x1b[" +
+                  std::to_string(below) + "A");
+    } else {
+      if (!placed_ || terminal_row_ != bottom_) MoveToLastRow();
+      // The row left below the model's last row is blank and becomes its new last row.
+      out_.Append("\r\n");
+    }
     terminal_column_ = 1;
     column_ = 1;
     terminal_.RaiseResumeRow(kTextRows - offset_ + 1);
@@ -152,8 +174,18 @@ void TerminalView::PlaceCursor() {
   }
 }
 
+// Rows are counted from the cursor once its place is known: the cursor stays
+// with the text when a terminal resizes before the view hears of it.
 void TerminalView::MoveTo(int terminal_row, int column) {
-  out_.Append("\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(column) + "H");
+  if (placed_) {
+    const int rows = terminal_row - terminal_row_;
+    std::string move;
+    if (rows != 0) move = "\x1b[" + std::to_string(std::abs(rows)) + (rows < 0 ? "A" : "B");
+    move += column == 1 ? "\r" : "\x1b[" + std::to_string(column) + "G";
+    out_.Append(move);
+  } else {
+    out_.Append("\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(column) + "H");
+  }
   placed_ = true;
   terminal_row_ = terminal_row;
   terminal_column_ = column;

@@ -68,6 +68,24 @@ class VtGrid {
     bottom_ = rows;
   }
 
+  // As a terminal that keeps its text at the bottom when it grows: the last
+  // rows of the scrollback come back above it, and the cursor moves with it.
+  void GrowPullingScrollback(int rows) {
+    const int pulled = std::min(rows - rows_, static_cast<int>(scrollback.size()));
+    std::vector<char32_t> cells(static_cast<std::size_t>(rows * columns_), U' ');
+    for (int r = 1; r <= pulled; ++r) {
+      const std::u32string& text = scrollback[scrollback.size() - pulled + r - 1];
+      std::copy(text.begin(), text.end(), cells.begin() + (r - 1) * columns_);
+    }
+    scrollback.resize(scrollback.size() - pulled);
+    std::copy(cells_.begin(), cells_.end(), cells.begin() + pulled * columns_);
+    cells_ = std::move(cells);
+    rows_ = rows;
+    row_ += pulled;
+    top_ = 1;
+    bottom_ = rows;
+  }
+
   // The scrollback and then the screen, row by row.
   std::vector<std::u32string> AllRows() const {
     std::vector<std::u32string> all = scrollback;
@@ -107,7 +125,13 @@ class VtGrid {
     bool private_mode = !parameters.empty() && parameters[0] == '?';
     std::sscanf(parameters.c_str() + (private_mode ? 1 : 0), "%d;%d", &a, &b);
     if (private_mode) return;
-    if (final_byte == 'H') {
+    if (final_byte == 'A') {
+      row_ = std::max(row_ - std::max(a, 1), 1);
+    } else if (final_byte == 'B') {
+      row_ = std::min(row_ + std::max(a, 1), rows_);
+    } else if (final_byte == 'G') {
+      column_ = std::clamp(a, 1, columns_);
+    } else if (final_byte == 'H') {
       row_ = std::clamp(a, 1, rows_);
       column_ = std::clamp(b, 1, columns_);
     } else if (final_byte == 'J' && a == 2) {
@@ -368,6 +392,51 @@ TEST(TerminalViewResizeTest, AResizedTerminalIsFollowedAndNoRowIsLost) {
     if (row == std::u32string(wanted.begin(), wanted.end())) ++next;
   }
   EXPECT_EQ(next, line + 1);
+}
+
+// The rows written before the view hears of a resize reach a terminal that
+// has changed already: one that grew and brought rows of its scrollback back
+// above the text, or one that shrank. None of them may land on a row that
+// still holds another.
+TEST(TerminalViewResizeTest, RowsInFlightWhenATerminalResizesAreNotLost) {
+  struct Case {
+    int rows;
+    int new_rows;
+  } cases[] = {{25, 31}, {40, 46}, {25, 19}, {40, 30}, {12, 18}};
+  for (const Case& c : cases) {
+    TestPty pty(c.rows, 80);
+    ASSERT_TRUE(pty.Ok());
+    Terminal terminal(pty.Slave(), pty.Slave());
+    TerminalView view(terminal, 80);
+    TextScreen screen(80, view);
+    VtGrid grid(c.rows, 80);
+    int line = 0;
+    auto write_lines = [&] {
+      for (int i = 0; i < 40; ++i) {
+        if (i == 30) Write(screen, "\f");
+        Write(screen, "LINE " + std::to_string(++line) + "\r");
+      }
+      screen.Flush();
+      grid.Play(pty.Drain());
+    };
+    write_lines();
+    pty.Resize(c.new_rows, 80);
+    if (c.new_rows > c.rows) {
+      grid.GrowPullingScrollback(c.new_rows);
+    } else {
+      grid.Resize(c.new_rows);
+    }
+    write_lines();
+    ::raise(SIGWINCH);
+    write_lines();
+    EXPECT_EQ(grid.raw_controls, 0);
+    int next = 1;
+    for (const std::u32string& row : grid.AllRows()) {
+      const std::string wanted = "LINE " + std::to_string(next);
+      if (row == std::u32string(wanted.begin(), wanted.end())) ++next;
+    }
+    EXPECT_EQ(next, line + 1) << c.rows << " to " << c.new_rows << " rows";
+  }
 }
 
 TEST(TerminalViewResizeTest, AfterAResumptionTheWholeModelIsDrawnAgain) {
