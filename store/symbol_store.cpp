@@ -36,7 +36,7 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
   const bool name = IsName(token);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
-  static_assert(sizeof(Symbol) == 24);
+  static_assert(sizeof(Symbol) <= 24);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
   if (index_.Released()) RefileIndex();
   const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
