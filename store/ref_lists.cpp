@@ -40,7 +40,7 @@ std::int16_t* RefLists::Take(std::uint8_t size_class) {
     return own_[number].get() + kOwnHeader;
   }
   if (std::int16_t* lines = left_[size_class]; lines != nullptr) {
-    std::memcpy(&left_[size_class], lines, sizeof lines);
+    std::memcpy(&left_[size_class], lines, kPlace);
     return lines;
   }
   if (kBlockLines - block_used_ < room) {
@@ -54,7 +54,7 @@ std::int16_t* RefLists::Take(std::uint8_t size_class) {
 
 void RefLists::Leave(std::int16_t* lines, std::uint8_t size_class) {
   if (Room(size_class) < kOwnAllocation) {
-    std::memcpy(lines, &left_[size_class], sizeof lines);
+    std::memcpy(lines, &left_[size_class], kPlace);
     left_[size_class] = lines;
     return;
   }
