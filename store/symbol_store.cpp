@@ -63,8 +63,7 @@ std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
     std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
     for (std::size_t length = 1; length < masks.size(); ++length) {
       const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * length);
-      masks[length] =
-          std::endian::native == std::endian::little ? ones : ones << (64 - 8 * length);
+      masks[length] = std::endian::native == std::endian::little ? ones : ones << (64 - 8 * length);
     }
     return masks;
   }();
