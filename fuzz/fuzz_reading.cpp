@@ -19,14 +19,10 @@
 #include "report/json_data.h"
 #include "report/tags_file.h"
 #include "testing/read_program_fixture.h"
+#include "testing/string_sink.h"
 
 namespace brambler::fuzz {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
 
 // The values of every attribute name="..." in the page.
 std::vector<std::string> Attributes(const std::string& page, std::string_view name) {

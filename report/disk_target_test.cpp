@@ -10,6 +10,7 @@
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "report/print_layer.h"
+#include "testing/dos_text.h"
 #include "testing/fake_output_file.h"
 
 namespace brambler {
@@ -283,18 +284,6 @@ TEST(DiskTargetTest, PrintingTextsAndLinesFollowTheColumnAsAnyText) {
 namespace brambler {
 namespace {
 
-// Host text is the disk form without its mark and filler and with every
-// CR LF a LF: both forms are printed alike and compared so.
-std::string AsText(const std::string& dos) {
-  std::string text;
-  const std::string printed = dos.substr(0, dos.rfind('\x1a'));
-  for (std::size_t at = 0; at < printed.size(); ++at) {
-    if (printed[at] == '\r' && at + 1 < printed.size() && printed[at + 1] == '\n') continue;
-    text += printed[at];
-  }
-  return text;
-}
-
 // "" stands for EndLine, a text after "\x01" for a whole line of it.
 TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
   const std::string full_with_return = Pattern(DiskTarget::kBufferSize - 1) + "\r";
@@ -334,7 +323,7 @@ TEST(DiskTargetTest, TextFormIsTheDiskFormWithLineFeedsAndNoMark) {
     }
     dos.target->Close();
     text.target->Close();
-    EXPECT_EQ(text.record->bytes, AsText(dos.record->bytes)) << texts.size();
+    EXPECT_EQ(text.record->bytes, DosAsHostText(dos.record->bytes)) << texts.size();
     EXPECT_TRUE(text.record->closed);
   }
 }

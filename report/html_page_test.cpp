@@ -9,22 +9,13 @@
 #include <vector>
 
 #include "report/page_layout.h"
+#include "testing/dos_text.h"
 #include "testing/read_program_fixture.h"
 #include "testing/recording_target.h"
+#include "testing/string_sink.h"
 
 namespace brambler {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
-std::string Dos(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text + "\x1a";
-}
 
 std::string PageOf(const std::vector<std::string>& programs) {
   std::vector<std::string> names;
@@ -57,7 +48,7 @@ const std::vector<std::string> kProgram = {
 
 TEST(HtmlPageTest, EveryLinkFindsItsElementAndEveryIdIsOne) {
   for (const std::string& page :
-       {PageOf({Dos(kProgram)}), PageOf({Dos(kProgram), Dos(kProgram)})}) {
+       {PageOf({DosLines(kProgram)}), PageOf({DosLines(kProgram), DosLines(kProgram)})}) {
     const std::vector<std::string> ids = All(page, "id=\"([^\"]*)\"");
     const std::set<std::string> unique(ids.begin(), ids.end());
     EXPECT_EQ(unique.size(), ids.size());
@@ -68,7 +59,7 @@ TEST(HtmlPageTest, EveryLinkFindsItsElementAndEveryIdIsOne) {
 }
 
 TEST(HtmlPageTest, LinksLineNumbersNamesAndMarksWhatIsMissing) {
-  const std::string page = PageOf({Dos(kProgram)});
+  const std::string page = PageOf({DosLines(kProgram)});
   // The second line 100 is the one BASIC keeps; the first keeps its place's id.
   EXPECT_THAT(page, testing::HasSubstr("<div class=\"line\" id=\"R3\">"));
   EXPECT_THAT(page, testing::HasSubstr("<div class=\"line\" id=\"L100\">"));
@@ -88,7 +79,7 @@ TEST(HtmlPageTest, LinksLineNumbersNamesAndMarksWhatIsMissing) {
 }
 
 TEST(HtmlPageTest, ProgramBytesAreOnlyText) {
-  const std::string page = PageOf({Dos({
+  const std::string page = PageOf({DosLines({
       "10 REM <script>alert(1)</script>",
       "20 PRINT \"<img src=x onerror=alert(2)>\"",
       "30 REM </pre></div></section>'\"&amp;",
@@ -125,7 +116,7 @@ TEST(HtmlPageTest, ListsAsTheListingPrints) {
   }
   // Each row's text, its links and marks taken off and its references read.
   std::vector<std::string> shown;
-  const std::string page = PageOf({Dos(lines)});
+  const std::string page = PageOf({DosLines(lines)});
   const std::regex row(
       "<span class=\"page-heading\">|<span class=\"row\">(.*?)</span>(?=<span "
       "class=\"row\">|</div>)");

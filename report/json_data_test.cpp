@@ -13,17 +13,14 @@
 
 #include "report/page_layout.h"
 #include "report/symbol_report.h"
+#include "testing/dos_text.h"
 #include "testing/outside_parts.h"
 #include "testing/read_program_fixture.h"
 #include "testing/recording_target.h"
+#include "testing/string_sink.h"
 
 namespace brambler {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
 
 struct Row {
   std::string text;
@@ -106,12 +103,6 @@ void ExpectSameTable(const std::string& bytes, const std::string& what) {
   EXPECT_EQ(totals.str(), report.totals) << what;
 }
 
-std::string Dos(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text + "\x1a";
-}
-
 const std::vector<std::string> kTricky = {
     "10 X=&HFFFF:HFFFF=1:GOTO 100ELSE200",
     "20 DEF FNA(X)=X:VERYLONGNAMEINDEED=FNA(1)",
@@ -130,7 +121,7 @@ const std::vector<std::string> kTricky = {
 };
 
 TEST(JsonDataTest, EntriesAndTotalsAreTheTextReports) {
-  ExpectSameTable(Dos(kTricky), "tricky symbols");
+  ExpectSameTable(DosLines(kTricky), "tricky symbols");
   ExpectSameTable("", "an empty file");
 }
 
@@ -148,7 +139,7 @@ TEST(JsonDataTest, EveryCorpusProgramGivesTheTextReportsTable) {
 }
 
 TEST(JsonDataTest, KindsSayWhatEachSymbolIs) {
-  const nlohmann::json entries = JsonOf(Dos(kTricky)).at("files").at(0).at("entries");
+  const nlohmann::json entries = JsonOf(DosLines(kTricky)).at("files").at(0).at("entries");
   std::vector<std::pair<std::string, std::string>> kinds;
   for (const nlohmann::json& entry : entries) {
     kinds.emplace_back(entry.at("text").get<std::string>(), entry.at("kind").get<std::string>());
@@ -172,7 +163,7 @@ TEST(JsonDataTest, KindsSayWhatEachSymbolIs) {
 
 TEST(JsonDataTest, IsValidForAnyNameAndCarriesTheProblems) {
   const std::string name = "caf\xc3\xa9 \xff\x01\"\\.BAS";
-  const nlohmann::json file = JsonOf(Dos({"10 GOTO 99", "10 END"}), name).at("files").at(0);
+  const nlohmann::json file = JsonOf(DosLines({"10 GOTO 99", "10 END"}), name).at("files").at(0);
   EXPECT_EQ(file.at("name").get<std::string>(), "caf\xc3\xa9 \xc2\xa0\x01\"\\.BAS");
   const nlohmann::json problems = file.at("problems");
   ASSERT_EQ(problems.size(), 2u);

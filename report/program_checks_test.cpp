@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "report/check_list.h"
+#include "testing/dos_text.h"
 #include "testing/read_program_fixture.h"
+#include "testing/string_sink.h"
 
 namespace brambler {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
-
-std::string Dos(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text + "\x1a";
-}
 
 // The checks of a whole map, and of one kept for the checks alone, agree.
 std::string CheckList(const std::string& bytes) {
@@ -72,7 +63,7 @@ TEST(ProgramChecksTest, ReportsEachProblemAtItsPlace) {
        "GAME.BAS:3:256: line longer than 255 bytes: the rest is read as a new line\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CheckList(Dos(c.lines)), c.problems) << c.name;
+    EXPECT_EQ(CheckList(DosLines(c.lines)), c.problems) << c.name;
   }
 }
 
@@ -86,7 +77,7 @@ TEST(ProgramChecksTest, PlacesFollowTheTextLines) {
 
 TEST(ProgramChecksTest, ANumberedLineOnlyExistsWhereItsFieldSaysSo) {
   // BASIC would read 20 here; the tool reads line 0, so nothing is line 20.
-  EXPECT_EQ(CheckList(Dos({"10 GOTO 20", "20PRINT"})),
+  EXPECT_EQ(CheckList(DosLines({"10 GOTO 20", "20PRINT"})),
             "GAME.BAS:1:9: no line 20\n"
             "GAME.BAS:2:1: no blank after the line number: read as line 0\n");
 }

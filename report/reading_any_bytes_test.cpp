@@ -12,14 +12,10 @@
 #include "report/json_data.h"
 #include "report/tags_file.h"
 #include "testing/read_program_fixture.h"
+#include "testing/string_sink.h"
 
 namespace brambler {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
 
 // Programs of pieces that steer the scan and of bytes of every value.
 std::string RandomProgram(std::mt19937& random) {

@@ -5,14 +5,10 @@
 #include <string>
 
 #include "testing/read_program_fixture.h"
+#include "testing/string_sink.h"
 
 namespace brambler {
 namespace {
-
-struct StringSink : DocumentSink {
-  void Write(std::string_view bytes) override { text += bytes; }
-  std::string text;
-};
 
 TEST(TagsFileTest, TagsLinesAndFunctionsSortedByBytes) {
   StringSink sink;

@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "source/keyword_table.h"
-#include "source/line_scanner.h"
-#include "source/source_reader.h"
 #include "store/symbol_store.h"
-#include "store/token_tee.h"
-#include "testing/fake_input_file.h"
+#include "testing/program_pass.h"
 
 namespace brambler {
 namespace {
@@ -19,19 +15,7 @@ namespace {
 // The bytes through the reader and the scanner, the store and the map
 // hearing the same pass.
 struct Pass {
-  explicit Pass(const std::string& bytes) : map(true) {
-    static const KeywordTable keywords;
-    FakeInputFile file(bytes);
-    SourceReader reader(file);
-    TokenTee tee(store, map);
-    LineScanner scanner(keywords, tee, &map);
-    while (!reader.EndOfInput()) {
-      const std::string_view line = reader.ReadSourceLine();
-      map.StartLine(line);
-      scanner.ScanLine(line);
-      map.EndLine(reader.LastLineEnd());
-    }
-  }
+  explicit Pass(const std::string& bytes) : map(true) { PassProgramBytes(bytes, store, map); }
   const ProgramMap::Token& TokenAt(std::size_t i) const { return map.Tokens().at(i); }
   SymbolStore store;
   ProgramMap map;

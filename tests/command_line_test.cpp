@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brambler_version.h"
+#include "testing/dos_text.h"
 #include "testing/outside_parts.h"
 #include "tests/live_run.h"
 #include "tests/tool_run.h"
@@ -28,17 +29,6 @@ using ::testing::StartsWith;
 const std::map<std::string, std::string> kFixedTime = {{"SOURCE_DATE_EPOCH", "0"}};
 const std::string kProgram = DosText({"10 PRINT \"HI\": GOSUB 100", "20 GOTO 10", "100 RETURN"});
 const std::string kHeading = "'GAME.BAS'       01-01-1970     00:00:00";
-
-// The disk form as host text: up to the end-of-file mark, each CR LF a LF.
-std::string AsText(const std::string& dos) {
-  std::string text;
-  const std::string printed = dos.substr(0, dos.rfind('\x1a'));
-  for (std::size_t at = 0; at < printed.size(); ++at) {
-    if (printed[at] == '\r' && at + 1 < printed.size() && printed[at + 1] == '\n') continue;
-    text += printed[at];
-  }
-  return text;
-}
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -101,7 +91,7 @@ TEST_F(CommandLineRun, DosFormatIsTheDialoguesDiskFileAndTextIsItsHostForm) {
       const ToolResult dos = Run({"-r", choice.option, "--format=dos", name});
       EXPECT_EQ(dos.transcript, dialogue) << name << " " << choice.option;
       const ToolResult text = Run({"--report", choice.option, name});
-      EXPECT_EQ(text.transcript, AsText(dialogue)) << name << " " << choice.option;
+      EXPECT_EQ(text.transcript, DosAsHostText(dialogue)) << name << " " << choice.option;
       EXPECT_EQ(text.errors, "");
     }
   }
@@ -114,7 +104,7 @@ TEST_F(CommandLineRun, SeveralFilesAndTheDefaultReport) {
   const std::string dialogue = DialogueFile({"GAME.BAS", "B.BAS", "GAME.BAS"}, "1");
   const ToolResult run = Run({"GAME.BAS", "B.BAS", "GAME.BAS"});
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(run.transcript, AsText(dialogue));
+  EXPECT_EQ(run.transcript, DosAsHostText(dialogue));
   EXPECT_THAT(run.transcript, StartsWith(kHeading));
   EXPECT_THAT(run.transcript, EndsWith("\f\f"));
 }
@@ -170,7 +160,7 @@ TEST_F(CommandLineRun, UnreadableFilesAreNamedAndTheOthersStillReported) {
             "brambler: NOSUCH.BAS: File not found\n"
             "brambler: folder: File not found\n"
             "brambler: : Bad file name\n");
-  EXPECT_EQ(run.transcript, AsText(DialogueFile({"GAME.BAS"}, "2")));
+  EXPECT_EQ(run.transcript, DosAsHostText(DialogueFile({"GAME.BAS"}, "2")));
 
   // With no file left nothing is created.
   const ToolResult none = Run({"-o", "OUT.LST", "NOSUCH.BAS"});
