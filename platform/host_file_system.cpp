@@ -25,17 +25,7 @@ class HostInputFile : public InputFile {
   long Read(std::uint8_t* buffer, std::size_t size) override {
     // Each block read is where a stop signal ends the reading of a long line.
     if (stops_ != nullptr && stops_->Caught() != 0) return -errors::kDeviceIoError;
-    std::size_t filled = 0;
-    while (filled < size) {
-      const ssize_t got = ::read(fd_, buffer + filled, size - filled);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return -HostErrorCode(errno, errors::kDiskMediaError);
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(filled);
+    return ReadFilling(fd_, buffer, size, stops_);
   }
 
  private:
@@ -115,6 +105,21 @@ int Replace(const std::string& folder, const std::string& path, int* fd) {
 }
 
 }  // namespace
+
+long ReadFilling(int fd, std::uint8_t* buffer, std::size_t size, const StopSignals* stops) {
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t got = ::read(fd, buffer + filled, size - filled);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno != EINTR) return -HostErrorCode(errno, errors::kDiskMediaError);
+      if (stops != nullptr && stops->Caught() != 0) break;
+      continue;
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(filled);
+}
 
 int HostErrorCode(int host_errno, int fallback) {
   switch (host_errno) {

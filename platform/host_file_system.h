@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,5 +38,10 @@ class HostFileSystem : public FileSystem {
 
 // The system's error code for a host errno; fallback for one without its own.
 int HostErrorCode(int host_errno, int fallback);
+
+// Reads fd until size bytes or its end; gives the count, or minus the
+// system's code of a failure. A read that a caught stop signal interrupted
+// ends with what it has.
+long ReadFilling(int fd, std::uint8_t* buffer, std::size_t size, const StopSignals* stops);
 
 }  // namespace brambler

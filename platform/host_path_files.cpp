@@ -27,18 +27,7 @@ class DescriptorInput : public InputFile {
   }
 
   long Read(std::uint8_t* buffer, std::size_t size) override {
-    std::size_t filled = 0;
-    while (filled < size) {
-      const ssize_t got = ::read(fd_, buffer + filled, size - filled);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR && stops_.Caught() != 0) break;
-        if (errno == EINTR) continue;
-        return -HostErrorCode(errno, errors::kDiskMediaError);
-      }
-      filled += static_cast<std::size_t>(got);
-    }
-    return static_cast<long>(filled);
+    return ReadFilling(fd_, buffer, size, &stops_);
   }
 
  private:
