@@ -18,6 +18,7 @@
 #include "platform/text_screen.h"
 #include "platform/transcript_view.h"
 #include "report/console_target.h"
+#include "report/print_target.h"
 #include "run/channels.h"
 #include "run/command_line.h"
 #include "run/command_run.h"
@@ -87,15 +88,6 @@ brambler::SystemClock Clock() {
   return brambler::SystemClock(epoch ? std::optional<std::string_view>(*epoch) : std::nullopt);
 }
 
-// The command line's names never reach the screen device; its console is none.
-class NoConsole : public brambler::PrintTarget {
- public:
-  void WriteChar(std::uint8_t) override {}
-  int CurrentColumn() const override { return 1; }
-  int LineWidth() const override { return kNoLimit; }
-  void EndLine() override {}
-};
-
 int RunCommand(const brambler::RunDescription& run) {
   using namespace brambler;
   StopSignals stops;
@@ -103,7 +95,8 @@ int RunCommand(const brambler::RunDescription& run) {
   {
     HostPathFiles files(stops);
     HostPrinterPorts printers = Printers(stops);
-    NoConsole console;
+    // The command line's names never reach the screen device; its console is none.
+    NullTarget console;
     SystemClock clock = Clock();
     ChannelTable channels(files, printers, console, NameRules::kHostPaths);
     CommandRun command(channels, clock, stops, stderr);

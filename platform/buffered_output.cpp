@@ -19,6 +19,15 @@ void BufferedOutput::AppendGlyphs(std::string_view glyphs) {
   FlushIfLarge();
 }
 
+void BufferedOutput::AppendGlyph(std::uint8_t glyph) {
+  if (glyph >= 32 && glyph < 127) {
+    buffer_.push_back(static_cast<char>(glyph));
+  } else {
+    AppendUtf8(buffer_, Cp437Glyph(glyph));
+  }
+  FlushIfLarge();
+}
+
 void BufferedOutput::Flush() {
   std::size_t sent = 0;
   while (!failed_ && sent < buffer_.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@ class BufferedOutput {
   void Append(std::string_view bytes);
   // The screen's glyphs in UTF-8, never a control byte.
   void AppendGlyphs(std::string_view glyphs);
+  void AppendGlyph(std::uint8_t glyph);
   void Append(char byte) {
     buffer_.push_back(byte);
     FlushIfLarge();

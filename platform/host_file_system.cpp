@@ -193,10 +193,7 @@ int HostFileSystem::Find(char drive, std::string_view name, FileIdentity* identi
   if (::stat((folder + "/" + entry).c_str(), &info) != 0) {
     return errno == ENOENT ? errors::kFileNotFound : HostErrorCode(errno, errors::kDeviceIoError);
   }
-  if (identity != nullptr) {
-    identity->device = static_cast<std::uint64_t>(info.st_dev);
-    identity->inode = static_cast<std::uint64_t>(info.st_ino);
-  }
+  if (identity != nullptr) *identity = IdentityOf(info);
   return 0;
 }
 

@@ -95,10 +95,7 @@ int Identify(int fd, FileIdentity* identity) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return HostErrorCode(errno, errors::kDeviceIoError);
   if (S_ISDIR(info.st_mode)) return errors::kFileNotFound;
-  if (identity != nullptr) {
-    identity->device = static_cast<std::uint64_t>(info.st_dev);
-    identity->inode = static_cast<std::uint64_t>(info.st_ino);
-  }
+  if (identity != nullptr) *identity = IdentityOf(info);
   return 0;
 }
 
@@ -157,8 +154,7 @@ int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFil
 std::optional<FileIdentity> HostPathFiles::StandardOutputFile() {
   struct stat info;
   if (::fstat(STDOUT_FILENO, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                      static_cast<std::uint64_t>(info.st_ino)};
+  return IdentityOf(info);
 }
 
 int HostPathFiles::Rename(char, std::string_view, std::string_view) { return errors::kBadFileName; }

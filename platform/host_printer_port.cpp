@@ -77,8 +77,7 @@ int HostPrinterPort::OpenPath() {
 std::optional<FileIdentity> HostPrinterPort::HostFile() const {
   struct stat found {};
   if (::stat(path_.c_str(), &found) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(found.st_dev),
-                      static_cast<std::uint64_t>(found.st_ino)};
+  return IdentityOf(found);
 }
 
 int HostPrinterPort::SendToDevice(std::uint8_t byte) {

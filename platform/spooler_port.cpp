@@ -11,9 +11,6 @@
 namespace brambler {
 namespace {
 
-constexpr std::uint8_t kFirstPrinting = 32;
-constexpr std::uint8_t kFirstHigh = 128;
-
 // Text made for a page of 80 columns and 60 odd lines: ten inches of lines
 // and 6.7 inches of columns fit on letter and A4 paper alike.
 constexpr const char* kTextOptions[][2] = {{"cpi", "12"}, {"lpi", "7"}};
@@ -22,14 +19,7 @@ constexpr const char* kTextOptions[][2] = {{"cpi", "12"}, {"lpi", "7"}};
 // control bytes: the PC's symbols stand for them.
 std::string TitleText(std::string_view title) {
   std::string text;
-  for (char c : title) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte >= kFirstPrinting && byte < kFirstHigh) {
-      text.push_back(c);
-    } else {
-      AppendUtf8(text, Cp437Glyph(byte));
-    }
-  }
+  AppendGlyphsAsUtf8(text, title);
   return text;
 }
 

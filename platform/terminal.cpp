@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace brambler {
@@ -109,13 +110,14 @@ void Terminal::InstallJobControl() {
   for (int number : kJobSignals) sigaddset(&note.sa_mask, number);
   // A write or a wait cut short by a resize simply goes on.
   note.sa_flags = SA_RESTART;
-  for (int i = 0; i < 3; ++i) sigaction(kJobSignals[i], &note, &previous_[i]);
+  static_assert(std::size(kJobSignals) == kJobSignalCount);
+  for (int i = 0; i < kJobSignalCount; ++i) sigaction(kJobSignals[i], &note, &previous_[i]);
   job_control_ = true;
 }
 
 void Terminal::RemoveJobControl() {
   if (!job_control_) return;
-  for (int i = 0; i < 3; ++i) sigaction(kJobSignals[i], &previous_[i], nullptr);
+  for (int i = 0; i < kJobSignalCount; ++i) sigaction(kJobSignals[i], &previous_[i], nullptr);
   job_control_ = false;
 }
 

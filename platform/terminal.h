@@ -75,7 +75,8 @@ class Terminal {
   int resume_row_ = 0;
   ChangeHandler on_change_;
   bool job_control_ = false;
-  struct sigaction previous_[3];
+  static constexpr int kJobSignalCount = 3;  // stop, continue, resize
+  struct sigaction previous_[kJobSignalCount];
 };
 
 }  // namespace brambler

@@ -231,10 +231,7 @@ void TerminalView::DrawRow(int row) {
   terminal_column_ += last;
 }
 
-void TerminalView::AppendGlyph(std::uint8_t glyph) {
-  const char byte = static_cast<char>(glyph);
-  out_.AppendGlyphs(std::string_view(&byte, 1));
-}
+void TerminalView::AppendGlyph(std::uint8_t glyph) { out_.AppendGlyph(glyph); }
 
 void TerminalView::AppendGlyphs(std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 

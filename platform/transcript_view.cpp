@@ -8,10 +8,7 @@ TranscriptView::~TranscriptView() { out_.Flush(); }
 
 void TranscriptView::Cleared() { out_.Append(kFormFeed); }
 
-void TranscriptView::Shown(int, int, std::uint8_t glyph) {
-  const char byte = static_cast<char>(glyph);
-  out_.AppendGlyphs(std::string_view(&byte, 1));
-}
+void TranscriptView::Shown(int, int, std::uint8_t glyph) { out_.AppendGlyph(glyph); }
 
 void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 

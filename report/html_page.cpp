@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/cp437.h"
 #include "report/format_number.h"
 #include "report/page_layout.h"
 #include "report/text_forms.h"
@@ -71,7 +72,7 @@ h2.listing-title,h2.xref-title{break-before:page}
 
 std::string ProgramHtml(std::string_view bytes) {
   std::string glyphs;
-  AppendGlyphs(glyphs, bytes);
+  AppendGlyphsAsUtf8(glyphs, bytes);
   std::string html;
   AppendHtmlText(html, glyphs);
   return html;

@@ -32,4 +32,13 @@ class PrintTarget {
   }
 };
 
+// Where nothing is to be printed: takes every byte and keeps none.
+class NullTarget : public PrintTarget {
+ public:
+  void WriteChar(std::uint8_t) override {}
+  int CurrentColumn() const override { return 1; }
+  int LineWidth() const override { return kNoLimit; }
+  void EndLine() override {}
+};
+
 }  // namespace brambler

@@ -36,17 +36,6 @@ std::size_t Utf8Length(std::string_view bytes) {
 
 }  // namespace
 
-void AppendGlyphs(std::string& out, std::string_view bytes) {
-  for (char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte >= 32 && byte < 127) {
-      out.push_back(c);
-    } else {
-      AppendUtf8(out, Cp437Glyph(byte));
-    }
-  }
-}
-
 void AppendHostText(std::string& out, std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t length = Utf8Length(bytes);

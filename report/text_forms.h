@@ -5,10 +5,6 @@
 
 namespace brambler {
 
-// Program bytes as characters: printable ASCII as itself, every control byte
-// and every byte from 127 on as its code page 437 symbol, in UTF-8.
-void AppendGlyphs(std::string& out, std::string_view bytes);
-
 // A host text such as a path: what is UTF-8 stays, every other byte becomes
 // its code page 437 symbol. Control bytes stay for the caller to escape.
 void AppendHostText(std::string& out, std::string_view bytes);

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/host_printer_ports.h"
+#include "run/channel_name.h"
+
 namespace brambler {
 namespace {
 
@@ -33,14 +36,8 @@ constexpr int kCheckOption = 256;
 
 // A printer port takes the report's pages, not a document.
 bool IsPrinterPort(std::string_view destination) {
-  if (destination.size() != 5 || destination[4] != ':' || destination[3] < '1' ||
-      destination[3] > '3') {
-    return destination.starts_with("cups:");
-  }
-  for (std::size_t i = 0; i < 3; ++i) {
-    if ((destination[i] & ~0x20) != "LPT"[i]) return false;
-  }
-  return true;
+  return ReadHostPathName(destination).kind == ChannelName::Kind::kDevice ||
+         destination.starts_with(HostPrinterPorts::kSpoolerPrefix);
 }
 
 template <typename Value, std::size_t N>

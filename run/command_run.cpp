@@ -49,7 +49,6 @@ void CommandRun::RunFiles(const RunDescription& run) {
       loop_.CollectReadings(&*readings);
     }
     const std::optional<RunFailure> failure = loop_.Run(run);
-    loop_.CollectReadings(nullptr);
     if (failure) Report(*failure, run);
     // A program the tool cannot read ends the run, yet the files read before
     // it still make a whole document: a parser is given valid data.

@@ -16,15 +16,6 @@
 namespace brambler {
 namespace {
 
-// Where nothing is printed: a document is made of the readings instead.
-class NoTarget : public PrintTarget {
- public:
-  void WriteChar(std::uint8_t) override {}
-  int CurrentColumn() const override { return 1; }
-  int LineWidth() const override { return kNoLimit; }
-  void EndLine() override {}
-};
-
 FileForm FormOf(OutputFormat format) {
   return format == OutputFormat::kDos ? FileForm::kDos : FileForm::kText;
 }
@@ -82,7 +73,8 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   concern = Concern::kDestination;
   const bool lists = prints && report.lists;
   const bool cross_references = prints && report.cross_references;
-  NoTarget no_output;
+  // A document is made of the readings instead.
+  NullTarget no_output;
   PrintTarget& output = prints ? channels_.Output(kOutputChannel) : no_output;
   PageLayout layout(output, lists);
   layout.BuildPageHeading(name, clock_.Now());
