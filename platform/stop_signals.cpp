@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <iterator>
+
 namespace brambler {
 
 namespace {
@@ -24,6 +26,7 @@ StopSignals::StopSignals() {
   sigemptyset(&note.sa_mask);
   // No SA_RESTART: a wait for a key or a printer returns and sees the note.
   note.sa_flags = 0;
+  static_assert(std::size(kStopSignals) == kNoted && std::size(kIgnoredSignals) == kIgnored);
   for (int i = 0; i < kNoted; ++i) sigaction(kStopSignals[i], &note, &previous_noted_[i]);
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -19,6 +19,20 @@ bool IsSerialOrCassette(DeviceName device) {
   return device == DeviceName::kCom1 || device == DeviceName::kCom2 || device == DeviceName::kCas1;
 }
 
+// The printer port a device name reaches, 1 to 3; 0 for any other device.
+int PortNumber(DeviceName device) {
+  switch (device) {
+    case DeviceName::kLpt1:
+      return 1;
+    case DeviceName::kLpt2:
+      return 2;
+    case DeviceName::kLpt3:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
 // The system has no serial or cassette device, whatever the mode.
 void RefuseAbsentDevice(const ChannelName& name) {
   if (!IsSerialOrCassette(name.device)) return;
@@ -69,14 +83,8 @@ ChannelTable::Channel ChannelTable::OpenForOutput(const ChannelName& name,
     case DeviceName::kScrn:
       opened.target = &console_;
       break;
-    case DeviceName::kLpt1:
-      OpenPrinter(1, job_title, opened);
-      break;
-    case DeviceName::kLpt2:
-      OpenPrinter(2, job_title, opened);
-      break;
     default:
-      OpenPrinter(3, job_title, opened);
+      OpenPrinter(PortNumber(name.device), job_title, opened);
       break;
   }
   return opened;
@@ -172,10 +180,7 @@ std::optional<FileIdentity> ChannelTable::HostFile(const ChannelName& name) {
     return identity;
   }
   if (name.kind != ChannelName::Kind::kDevice) return std::nullopt;
-  const int port = name.device == DeviceName::kLpt1   ? 1
-                   : name.device == DeviceName::kLpt2 ? 2
-                   : name.device == DeviceName::kLpt3 ? 3
-                                                      : 0;
+  const int port = PortNumber(name.device);
   PrinterPort* printer = port == 0 ? nullptr : printers_.Port(port);
   return printer == nullptr ? std::nullopt : printer->HostFile();
 }
