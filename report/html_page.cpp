@@ -11,10 +11,6 @@
 namespace brambler {
 namespace {
 
-constexpr int kListingPageLimit = 60;
-constexpr int kLinesAfterHeading = 3;
-constexpr std::size_t kPageColumn = 68;
-constexpr std::string_view kPageEjectMark = "'PG";
 constexpr std::size_t kFlushAt = 64 * 1024;
 constexpr std::size_t kNumberKeyWidth = 5;
 
@@ -104,8 +100,9 @@ std::string TotalsText(const ProgramReading& reading) {
 // The heading line of a listing page, PAGE at its column as far as it fits.
 std::string PageHeadingText(const std::string& heading, int page) {
   std::string text = heading;
-  if (text.size() < kPageColumn - 1) {
-    text.resize(kPageColumn - 1, ' ');
+  constexpr std::size_t kBeforePage = kPageColumn - 1;
+  if (text.size() < kBeforePage) {
+    text.resize(kBeforePage, ' ');
   } else {
     text += ' ';
   }

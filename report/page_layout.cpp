@@ -8,12 +8,8 @@
 namespace brambler {
 namespace {
 
-constexpr int kListingPageLimit = 60;
-constexpr int kPageColumn = 68;
-constexpr int kLinesAfterHeading = 3;
 // Above the cross reference's page limit: its first symbol opens a page.
 constexpr int kLineCountAtSectionStart = 60;
-constexpr std::string_view kPageEjectMark = "'PG";
 
 // Rounds to whole seconds; the hour is not carried, so a day ends at 24:00:00.
 ClockReading RoundedTime(ClockReading now) {

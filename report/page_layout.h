@@ -12,6 +12,14 @@ namespace brambler {
 
 // Characters per listing chunk.
 inline constexpr int kListingWidth = 80;
+// Listed lines on a page before the next one starts.
+inline constexpr int kListingPageLimit = 60;
+// The column of a heading's page number.
+inline constexpr int kPageColumn = 68;
+// The heading and its two blank lines.
+inline constexpr int kLinesAfterHeading = 3;
+// A listed line that ends so ends its page.
+inline constexpr std::string_view kPageEjectMark = "'PG";
 
 // The pages of one input file on the output: the heading every page carries,
 // the page counters, and the source listing.

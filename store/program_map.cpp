@@ -110,7 +110,6 @@ void ProgramMap::FlushToken(std::string_view token, std::string_view name_suffix
   const bool in_line =
       token.data() >= line_.data() && token.data() + token.size() <= line_.data() + line_.size();
   added.at = in_line ? static_cast<std::uint32_t>(token.data() - line_.data()) : 0;
-  added.place = PlaceInLine(added.at);
   const std::string_view before = line_.substr(0, added.at);
   const bool name = IsName(token);
   if (name) {
@@ -126,8 +125,11 @@ void ProgramMap::FlushToken(std::string_view token, std::string_view name_suffix
   Symbol& symbol = symbols_[added.symbol];
   if (added.kind == TokenKind::kLineReference) symbol.has_line_reference = true;
   // Without a page to show, only what the checks and the tags read is kept.
+  const bool kept = whole_ || !added.target.empty() || added.defines_function;
+  if (!kept) return;
+  added.place = PlaceInLine(added.at);
   if (!whole_) {
-    if (!added.target.empty() || added.defines_function) tokens_.push_back(std::move(added));
+    tokens_.push_back(std::move(added));
     return;
   }
   const std::uint32_t line = added.line;
