@@ -1,8 +1,10 @@
 // Microbenchmarks of the stages a line passes through: reading, scanning,
 // filing in the store and printing the cross-reference report, each over a
 // generated program of 1 MB and 8 MB (the pair shows whether a stage grows
-// linearly).
+// linearly); and the echo of line numbers on the screen and its transcript.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -11,9 +13,12 @@
 #include <vector>
 
 #include "bench/program_writer.h"
+#include "platform/text_screen.h"
+#include "platform/transcript_view.h"
 #include "report/disk_target.h"
 #include "report/page_layout.h"
 #include "report/symbol_report.h"
+#include "run/console_echo.h"
 #include "source/keyword_table.h"
 #include "source/line_scanner.h"
 #include "source/source_reader.h"
@@ -137,12 +142,31 @@ void BM_PrintSymbolReport(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(report_bytes));
 }
 
+// Line numbers 10, 20, ... echoed in the zones of an 80-column screen whose
+// transcript goes to /dev/null, as in a run with its output redirected.
+void BM_ConsoleEcho(benchmark::State& state) {
+  const int null = ::open("/dev/null", O_WRONLY);
+  {
+    TranscriptView view(null);
+    TextScreen screen(80, view);
+    ConsoleEcho echo(screen);
+    for (auto _ : state) {
+      for (std::int64_t line = 1; line <= state.range(0); ++line) {
+        echo.EchoPlain(static_cast<long>(10 * line));
+      }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+  }
+  ::close(null);
+}
+
 constexpr std::int64_t kMegabyte = 1 << 20;
 
 BENCHMARK(BM_ReadSourceLine)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLine)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushToken)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintSymbolReport)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConsoleEcho)->Arg(176878)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brambler

@@ -10,8 +10,15 @@ set(BRAMBLER_PACKAGE_MAINTAINER "BRAMBLER maintainers <brambler@example.org>"
 find_program(BRAMBLER_GZIP gzip REQUIRED)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
                ${PROJECT_BINARY_DIR}/package/changelog @ONLY)
+# The page's heading names the version the project declares, whatever the
+# source copy says.
+file(READ ${PROJECT_SOURCE_DIR}/brambler.1 manual_page)
+string(REGEX REPLACE "\"brambler [0-9.]+\"" "\"brambler ${PROJECT_VERSION}\"" manual_page
+       "${manual_page}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/package/brambler.1 CONTENT "${manual_page}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/brambler.1)
 set(compressed)
-foreach(pair "${PROJECT_SOURCE_DIR}/brambler.1=brambler.1.gz"
+foreach(pair "${PROJECT_BINARY_DIR}/package/brambler.1=brambler.1.gz"
              "${PROJECT_BINARY_DIR}/package/changelog=changelog.gz")
   string(REPLACE "=" ";" pair ${pair})
   list(GET pair 0 from)

@@ -9,29 +9,41 @@
 
 namespace brambler {
 
-void BufferedOutput::Append(std::string_view bytes) {
-  buffer_.append(bytes);
-  FlushIfLarge();
+// What does not fit behind the buffer's bytes follows them at once.
+void BufferedOutput::AppendLong(std::string_view bytes) {
+  Flush();
+  if (bytes.size() <= kRoom) {
+    Append(bytes);
+    return;
+  }
+  Send(bytes.data(), bytes.size());
 }
 
 void BufferedOutput::AppendGlyphs(std::string_view glyphs) {
-  AppendGlyphsAsUtf8(buffer_, glyphs);
-  FlushIfLarge();
+  glyphs_.clear();
+  AppendGlyphsAsUtf8(glyphs_, glyphs);
+  Append(glyphs_);
 }
 
 void BufferedOutput::AppendGlyph(std::uint8_t glyph) {
   if (glyph >= 32 && glyph < 127) {
-    buffer_.push_back(static_cast<char>(glyph));
-  } else {
-    AppendUtf8(buffer_, Cp437Glyph(glyph));
+    Append(static_cast<char>(glyph));
+    return;
   }
-  FlushIfLarge();
+  glyphs_.clear();
+  AppendUtf8(glyphs_, Cp437Glyph(glyph));
+  Append(glyphs_);
 }
 
 void BufferedOutput::Flush() {
+  Send(buffer_.get(), size_);
+  size_ = 0;
+}
+
+void BufferedOutput::Send(const char* bytes, std::size_t size) {
   std::size_t sent = 0;
-  while (!failed_ && sent < buffer_.size()) {
-    ssize_t n = ::write(fd_, buffer_.data() + sent, buffer_.size() - sent);
+  while (!failed_ && sent < size) {
+    ssize_t n = ::write(fd_, bytes + sent, size - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -43,7 +55,6 @@ void BufferedOutput::Flush() {
       failed_ = true;
     }
   }
-  buffer_.clear();
 }
 
 }  // namespace brambler

@@ -91,6 +91,18 @@ void AppendGlyphsAsUtf8(std::string& out, std::string_view glyphs) {
   }
 }
 
+Utf8Lead Utf8LeadOf(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x1F, 0x80};
+  if (lead >= 0xE0 && lead <= 0xEF) return {2, 0x0F, 0x800};
+  if (lead >= 0xF0 && lead <= 0xF4) return {3, 0x07, 0x10000};
+  return {0, 0, 0};
+}
+
+bool IsUtf8CodePoint(const Utf8Lead& lead, char32_t code_point) {
+  const bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
+  return code_point >= lead.smallest && code_point <= 0x10FFFF && !surrogate;
+}
+
 void AppendUtf8(std::string& out, char32_t code_point) {
   auto put = [&out](unsigned value) { out.push_back(static_cast<char>(value)); };
   if (code_point < 0x80) {

@@ -10,53 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/descriptor_files.h"
 #include "platform/run_error.h"
-#include "platform/stop_signals.h"
-#include "platform/write_waiting.h"
 
 namespace brambler {
 namespace {
-
-class HostInputFile : public InputFile {
- public:
-  HostInputFile(int fd, const StopSignals* stops) : fd_(fd), stops_(stops) {}
-  ~HostInputFile() override { ::close(fd_); }
-
-  long Read(std::uint8_t* buffer, std::size_t size) override {
-    // Each block read is where a stop signal ends the reading of a long line.
-    if (stops_ != nullptr && stops_->Caught() != 0) return -errors::kDeviceIoError;
-    return ReadFilling(fd_, buffer, size, stops_);
-  }
-
- private:
-  int fd_;
-  const StopSignals* stops_;
-};
-
-class HostOutputFile : public OutputFile {
- public:
-  HostOutputFile(int fd, const StopSignals* stops) : fd_(fd), stops_(stops) {}
-  ~HostOutputFile() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-
-  int Write(const std::uint8_t* data, std::size_t size) override {
-    if (fd_ < 0) return errors::kDiskMediaError;
-    const int failure = WriteWaiting(fd_, data, size, stops_);
-    return failure == 0 ? 0 : HostErrorCode(failure, errors::kDiskMediaError);
-  }
-
-  int Close() override {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : HostErrorCode(errno, errors::kDiskMediaError);
-  }
-
- private:
-  int fd_;
-  const StopSignals* stops_;
-};
 
 bool IsRegularFile(const std::string& path) {
   struct stat info;
@@ -105,40 +63,6 @@ int Replace(const std::string& folder, const std::string& path, int* fd) {
 }
 
 }  // namespace
-
-long ReadFilling(int fd, std::uint8_t* buffer, std::size_t size, const StopSignals* stops) {
-  std::size_t filled = 0;
-  while (filled < size) {
-    const ssize_t got = ::read(fd, buffer + filled, size - filled);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno != EINTR) return -HostErrorCode(errno, errors::kDiskMediaError);
-      if (stops != nullptr && stops->Caught() != 0) break;
-      continue;
-    }
-    filled += static_cast<std::size_t>(got);
-  }
-  return static_cast<long>(filled);
-}
-
-int HostErrorCode(int host_errno, int fallback) {
-  switch (host_errno) {
-    case EACCES:
-    case EROFS:
-    case EPERM:
-      return errors::kDiskWriteProtect;
-    case ENOSPC:
-    case EFBIG:
-      return errors::kDiskFull;
-    case EMFILE:
-    case ENFILE:
-      return errors::kTooManyFiles;
-    case EIO:
-      return errors::kDiskMediaError;
-    default:
-      return fallback;
-  }
-}
 
 HostFileSystem::HostFileSystem(DriveLookup drive_folder, const StopSignals* stops)
     : drive_folder_(std::move(drive_folder)), stops_(stops) {}
@@ -204,7 +128,7 @@ int HostFileSystem::OpenInput(char drive, std::string_view name, std::unique_ptr
   const int fd = ::open((folder + "/" + entry).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0)
     return errno == ENOENT ? errors::kFileNotFound : HostErrorCode(errno, errors::kDeviceIoError);
-  *file = std::make_unique<HostInputFile>(fd, stops_);
+  *file = std::make_unique<DescriptorInput>(fd, Ownership::kOwned, stops_);
   return 0;
 }
 
@@ -238,7 +162,8 @@ int HostFileSystem::Create(char drive, std::string_view name, std::unique_ptr<Ou
     }
   }
   if (code != 0) return code;
-  *file = std::make_unique<HostOutputFile>(fd, stops_);
+  *file =
+      std::make_unique<DescriptorOutput>(fd, Ownership::kOwned, errors::kDiskMediaError, stops_);
   return 0;
 }
 

@@ -36,12 +36,4 @@ class HostFileSystem : public FileSystem {
   const StopSignals* stops_;
 };
 
-// The system's error code for a host errno; fallback for one without its own.
-int HostErrorCode(int host_errno, int fallback);
-
-// Reads fd until size bytes or its end; gives the count, or minus the
-// system's code of a failure. A read that a caught stop signal interrupted
-// ends with what it has.
-long ReadFilling(int fd, std::uint8_t* buffer, std::size_t size, const StopSignals* stops);
-
 }  // namespace brambler

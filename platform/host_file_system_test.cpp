@@ -197,20 +197,6 @@ TEST_F(HostFileSystemTest, TheCurrentDriveIsTheCurrentFolder) {
   EXPECT_EQ(found, 0);
 }
 
-TEST(HostErrorCodeTest, MapsHostFailuresToDiskFaults) {
-  struct Case {
-    int host_errno;
-    int code;
-  };
-  const Case cases[] = {{EACCES, errors::kDiskWriteProtect}, {EROFS, errors::kDiskWriteProtect},
-                        {EPERM, errors::kDiskWriteProtect},  {ENOSPC, errors::kDiskFull},
-                        {EFBIG, errors::kDiskFull},          {EMFILE, errors::kTooManyFiles},
-                        {ENFILE, errors::kTooManyFiles},     {EIO, errors::kDiskMediaError},
-                        {EINVAL, errors::kDeviceIoError}};
-  for (const Case& c : cases)
-    EXPECT_EQ(HostErrorCode(c.host_errno, errors::kDeviceIoError), c.code) << c.host_errno;
-}
-
 TEST_F(HostFileSystemTest, ADestinationThatIsAnUnreadPipeFailsInsteadOfWaiting) {
   ASSERT_EQ(::mkfifo((folder_ / "OUT.TXT").c_str(), 0600), 0);
   std::unique_ptr<OutputFile> file;

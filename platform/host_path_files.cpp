@@ -7,62 +7,13 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/host_file_system.h"
+#include "platform/descriptor_files.h"
 #include "platform/run_error.h"
-#include "platform/stop_signals.h"
-#include "platform/write_waiting.h"
 
 namespace brambler {
 namespace {
 
 constexpr std::string_view kStandardStream = "-";
-
-// A descriptor read to its end; standard input is left open for the process.
-class DescriptorInput : public InputFile {
- public:
-  DescriptorInput(int fd, bool owned, const StopSignals& stops)
-      : fd_(fd), owned_(owned), stops_(stops) {}
-  ~DescriptorInput() override {
-    if (owned_) ::close(fd_);
-  }
-
-  long Read(std::uint8_t* buffer, std::size_t size) override {
-    return ReadFilling(fd_, buffer, size, &stops_);
-  }
-
- private:
-  int fd_;
-  bool owned_;
-  const StopSignals& stops_;
-};
-
-// A closed pipe or a full device is a refused write like a full disk.
-class DescriptorOutput : public OutputFile {
- public:
-  DescriptorOutput(int fd, bool owned, const StopSignals& stops)
-      : fd_(fd), owned_(owned), stops_(stops) {}
-  ~DescriptorOutput() override { Close(); }
-
-  int Write(const std::uint8_t* data, std::size_t size) override {
-    if (fd_ < 0) return errors::kDeviceIoError;
-    // A reader that does not read holds the write only until a stop signal.
-    const int failure = WriteWaiting(fd_, data, size, &stops_);
-    return failure == 0 ? 0 : HostErrorCode(failure, errors::kDeviceIoError);
-  }
-
-  int Close() override {
-    if (fd_ < 0) return 0;
-    const int fd = fd_;
-    fd_ = -1;
-    if (!owned_) return 0;
-    return ::close(fd) == 0 ? 0 : HostErrorCode(errno, errors::kDeviceIoError);
-  }
-
- private:
-  int fd_;
-  bool owned_;
-  const StopSignals& stops_;
-};
 
 int ReadingError(int host_errno) {
   switch (host_errno) {
@@ -127,18 +78,19 @@ int HostPathFiles::Find(char, std::string_view path, FileIdentity* identity) {
 int HostPathFiles::OpenInput(char, std::string_view path, std::unique_ptr<InputFile>* file) {
   if (path == kStandardStream) {
     if (const int code = Identify(STDIN_FILENO, nullptr)) return code;
-    *file = std::make_unique<DescriptorInput>(STDIN_FILENO, false, stops_);
+    *file = std::make_unique<DescriptorInput>(STDIN_FILENO, Ownership::kBorrowed, &stops_);
     return 0;
   }
   int fd = -1;
   if (const int code = OpenToRead(path, true, &fd)) return code;
-  *file = std::make_unique<DescriptorInput>(fd, true, stops_);
+  *file = std::make_unique<DescriptorInput>(fd, Ownership::kOwned, &stops_);
   return 0;
 }
 
 int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFile>* file) {
   if (path == kStandardStream) {
-    *file = std::make_unique<DescriptorOutput>(STDOUT_FILENO, false, stops_);
+    *file = std::make_unique<DescriptorOutput>(STDOUT_FILENO, Ownership::kBorrowed,
+                                               errors::kDeviceIoError, &stops_);
     return 0;
   }
   if (path.empty()) return errors::kBadFileName;
@@ -147,7 +99,8 @@ int HostPathFiles::Create(char, std::string_view path, std::unique_ptr<OutputFil
   const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return CreatingError(errno);
   // Left non-blocking: the writes wait for a slow reader themselves.
-  *file = std::make_unique<DescriptorOutput>(fd, true, stops_);
+  *file =
+      std::make_unique<DescriptorOutput>(fd, Ownership::kOwned, errors::kDeviceIoError, &stops_);
   return 0;
 }
 

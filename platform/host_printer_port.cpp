@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "platform/control_bytes.h"
+#include "platform/fd_waits.h"
 #include "platform/printer_status.h"
-#include "platform/write_waiting.h"
 
 namespace brambler {
 

@@ -68,19 +68,6 @@ struct CsiParameters {
   }
 };
 
-struct Utf8Lead {
-  int following;  // 0: not a lead byte
-  char32_t bits;
-  char32_t smallest;  // anything below is an overlong form
-};
-
-Utf8Lead FormOf(int lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x1F, 0x80};
-  if (lead >= 0xE0 && lead <= 0xEF) return {2, 0x0F, 0x800};
-  if (lead >= 0xF0 && lead <= 0xF4) return {3, 0x07, 0x10000};
-  return {0, 0, 0};
-}
-
 int MapCsi(int final_byte, const CsiParameters& p) {
   switch (final_byte) {
     case '~':
@@ -186,7 +173,7 @@ int KeyDecoder::DecodeSs3(ByteReader& in) {
 }
 
 int KeyDecoder::DecodeUtf8(ByteReader& in, int lead) {
-  Utf8Lead form = FormOf(lead);
+  const Utf8Lead form = Utf8LeadOf(static_cast<std::uint8_t>(lead));
   if (form.following == 0) return kNone;
   char32_t code_point = static_cast<char32_t>(lead) & form.bits;
   for (int i = 0; i < form.following; ++i) {
@@ -198,8 +185,7 @@ int KeyDecoder::DecodeUtf8(ByteReader& in, int lead) {
     }
     code_point = (code_point << 6) | static_cast<char32_t>(byte & 0x3F);
   }
-  bool surrogate = code_point >= 0xD800 && code_point <= 0xDFFF;
-  if (code_point < form.smallest || code_point > 0x10FFFF || surrogate) return kNone;
+  if (!IsUtf8CodePoint(form, code_point)) return kNone;
   int code = Cp437FromCodePoint(code_point);
   return code < 0 ? kNone : code;
 }

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/control_bytes.h"
+#include "platform/fd_waits.h"
 #include "platform/key_codes.h"
 
 namespace brambler {
@@ -19,7 +20,7 @@ int PipedKeys::NextKey() {
 
 int PipedKeys::NextByte() {
   while (next_ == count_) {
-    if (ended_ || signals_.Caught() != 0) return -1;
+    if (ended_ || !WaitReadable(fd_, signals_)) return -1;
     ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
       next_ = 0;

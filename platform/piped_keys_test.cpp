@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace brambler {
@@ -58,6 +62,28 @@ TEST(PipedKeysBlockTest, ReturnAndLineFeedSplitOverTwoReads) {
   EXPECT_EQ(keys[4095], 13);
   EXPECT_EQ(keys[4096], 'y');
   EXPECT_EQ(keys[4097], 3);
+}
+
+// The stop signal is taken by another thread, so the wait for a key cannot
+// count on its read being interrupted; a wait that never ends is ended by
+// the alarm, and the test fails.
+TEST(PipedKeysDeathTest, AStopWhileAKeyIsAwaitedIsABreak) {
+  EXPECT_EXIT(
+      {
+        StopSignals signals;
+        int ends[2];
+        if (::pipe(ends) != 0) std::_Exit(1);
+        PipedKeys keys(ends[0], signals);
+        std::thread other([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          ::raise(SIGTERM);
+        });
+        ::alarm(5);
+        const int key = keys.NextKey();
+        other.join();
+        std::_Exit(key == 3 ? 0 : 2);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(PipedKeysBlockTest, NotLive) {

@@ -18,6 +18,11 @@ class ScreenView {
   virtual void ShownRun(int row, int column, std::string_view glyphs) {
     for (char glyph : glyphs) Shown(row, column++, static_cast<std::uint8_t>(glyph));
   }
+  // As ShownRun, for printable ASCII only (32 to 126): each byte is its own
+  // symbol, so a view may send the text as it is.
+  virtual void ShownPlainRun(int row, int column, std::string_view text) {
+    ShownRun(row, column, text);
+  }
   // The cursor went to column 1 of the next row; scrolled tells whether rows
   // 1 to 24 moved up to make room.
   virtual void NextRow(bool scrolled) = 0;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/control_bytes.h"
+#include "platform/short_copy.h"
 #include "platform/text_screen.h"
 
 namespace brambler {
@@ -78,6 +78,7 @@ void TerminalView::Cleared() {
     out_.Append("\x1b[H");
   }
   std::fill(cells_.begin(), cells_.end(), kBlank);
+  top_ = 0;
   offset_ = 0;
   row_ = column_ = 1;
   placed_ = true;
@@ -98,20 +99,36 @@ void TerminalView::Shown(int row, int column, std::uint8_t glyph) {
 }
 
 void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
+  ShowRun(row, column, glyphs, false);
+}
+
+void TerminalView::ShownPlainRun(int row, int column, std::string_view text) {
+  ShowRun(row, column, text, true);
+}
+
+// plain: the glyphs are printable ASCII and go out as they are.
+void TerminalView::ShowRun(int row, int column, std::string_view glyphs, bool plain) {
   terminal_.HandleChanges();
   if (column < 1) {
     ScreenView::ShownRun(row, column, glyphs);
     return;
   }
   if (row < 1 || row > kTextRows || column > width_ || glyphs.empty()) return;
-  glyphs = glyphs.substr(0, static_cast<std::size_t>(width_ - column + 1));
-  // Only the first glyph is in the model when the window moves, as when shown one by one.
-  Cell(row, column) = static_cast<std::uint8_t>(glyphs.front());
+  glyphs = std::string_view(glyphs.data(),
+                            std::min(glyphs.size(), static_cast<std::size_t>(width_ - column + 1)));
+  // Only the first glyph is in the model when the window moves, as when
+  // shown one by one; moving the window leaves the cells where they are.
+  std::uint8_t* const cells = &Cell(row, column);
+  cells[0] = static_cast<std::uint8_t>(glyphs.front());
   row_ = row;
   column_ = column;
   PlaceCursor();
-  std::memcpy(&Cell(row, column), glyphs.data(), glyphs.size());
-  AppendGlyphs(glyphs);
+  CopyShort(cells, glyphs.data(), glyphs.size());
+  if (plain) {
+    out_.Append(glyphs);
+  } else {
+    AppendGlyphs(glyphs);
+  }
   terminal_column_ += static_cast<int>(glyphs.size());
   column_ += static_cast<int>(glyphs.size());
 }
@@ -119,8 +136,8 @@ void TerminalView::ShownRun(int row, int column, std::string_view glyphs) {
 void TerminalView::NextRow(bool scrolled) {
   terminal_.HandleChanges();
   if (scrolled) {
-    std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - width_, cells_.end(), kBlank);
+    if (++top_ == kTextRows) top_ = 0;
+    std::fill_n(&Cell(kTextRows, 1), width_, kBlank);
     row_ = kTextRows;
     EnsureVisible(kTextRows);
     const int last_row = kTextRows - offset_;
@@ -128,9 +145,7 @@ void TerminalView::NextRow(bool scrolled) {
       // Counted from the cursor, which stays with the text when a terminal
       // resizes before the view hears of it: down to the bottom, one row
       // scrolled, and up to the row below the text again.
-      const int below = bottom_ - last_row;
-      out_.Append("\r" + std::string(static_cast<std::size_t>(below + 1), '\n') + "\x1b[" +
-                  std::to_string(below) + "A");
+      out_.Append(ScrollFromBelow(bottom_ - last_row));
     } else {
       if (!placed_ || terminal_row_ != bottom_) MoveToLastRow();
       // The row left below the model's last row is blank and becomes its new last row.
@@ -150,6 +165,13 @@ void TerminalView::NextRow(bool scrolled) {
   row_ = std::min(row_ + 1, kTextRows);
   column_ = 1;
   terminal_.RaiseResumeRow(row_ - offset_ + 1);
+}
+
+// Built out of line, so that a scroll needs no room for the texts.
+[[gnu::noinline]] void TerminalView::KeepScrollFromBelow(int below) {
+  scroll_below_ = below;
+  scroll_ = "\r" + std::string(static_cast<std::size_t>(below + 1), '\n') + "\x1b[" +
+            std::to_string(below) + "A";
 }
 
 void TerminalView::CursorMoved(int row, int column) {
@@ -175,8 +197,10 @@ void TerminalView::PlaceCursor() {
 }
 
 // Rows are counted from the cursor once its place is known: the cursor stays
-// with the text when a terminal resizes before the view hears of it.
-void TerminalView::MoveTo(int terminal_row, int column) {
+// with the text when a terminal resizes before the view hears of it. Out of
+// line, as the other rare moves, so that showing a run needs no room for
+// the texts they build.
+[[gnu::noinline]] void TerminalView::MoveTo(int terminal_row, int column) {
   if (placed_) {
     const int rows = terminal_row - terminal_row_;
     std::string move;
@@ -200,7 +224,7 @@ void TerminalView::MoveToLastRow() {
   terminal_column_ = 1;
 }
 
-void TerminalView::EnsureVisible(int row) {
+[[gnu::noinline]] void TerminalView::MoveWindowTo(int row) {
   int below = row - offset_ - window_;
   if (below > 0 && below < window_) {
     MoveToLastRow();
@@ -236,7 +260,10 @@ void TerminalView::AppendGlyph(std::uint8_t glyph) { out_.AppendGlyph(glyph); }
 void TerminalView::AppendGlyphs(std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 
 std::uint8_t& TerminalView::Cell(int row, int column) {
-  return cells_[static_cast<std::size_t>((row - 1) * width_ + column - 1)];
+  // top_ and the row's place are each below kTextRows: one subtraction turns the ring.
+  int stored = top_ + row - 1;
+  if (stored >= kTextRows) stored -= kTextRows;
+  return cells_[static_cast<std::size_t>(stored * width_ + column - 1)];
 }
 
 int TerminalView::LastWrittenRow() {

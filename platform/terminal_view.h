@@ -30,6 +30,7 @@ class TerminalView : public ScreenView {
   void Cleared() override;
   void Shown(int row, int column, std::uint8_t glyph) override;
   void ShownRun(int row, int column, std::string_view glyphs) override;
+  void ShownPlainRun(int row, int column, std::string_view text) override;
   void NextRow(bool scrolled) override;
   void CursorMoved(int row, int column) override;
   void Beeped() override;
@@ -37,10 +38,22 @@ class TerminalView : public ScreenView {
 
  private:
   void TerminalChanged(bool resized);
+  void ShowRun(int row, int column, std::string_view glyphs, bool plain);
   void PlaceCursor();
   void MoveTo(int terminal_row, int column);
   void MoveToLastRow();
-  void EnsureVisible(int row);
+  // Down the rows below the text to the bottom, one row more, and up again:
+  // the same bytes for every scroll until the terminal is resized.
+  std::string_view ScrollFromBelow(int below) {
+    if (below != scroll_below_) KeepScrollFromBelow(below);
+    return scroll_;
+  }
+  void KeepScrollFromBelow(int below);
+  // Nearly always the row is in the window already.
+  void EnsureVisible(int row) {
+    if (row - offset_ < 1 || row - offset_ > window_) MoveWindowTo(row);
+  }
+  void MoveWindowTo(int row);
   void Redraw();
   void DrawRow(int row);
   void AppendGlyph(std::uint8_t glyph);
@@ -55,11 +68,14 @@ class TerminalView : public ScreenView {
   int window_;      // terminal rows that show the model
   int offset_ = 0;  // model rows above the window
   std::vector<std::uint8_t> cells_;
+  int top_ = 0;  // the stored row that holds row 1: a scroll turns the ring
   int row_ = 1;  // the model's cursor
   int column_ = 1;
   bool placed_ = true;  // whether the terminal's cursor is known
   int terminal_row_ = 1;
   int terminal_column_ = 1;
+  int scroll_below_ = 0;  // the rows below the text that scroll_ is for
+  std::string scroll_;
 };
 
 }  // namespace brambler

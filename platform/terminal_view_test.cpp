@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
+#include "testing/file_contents.h"
 #include "testing/test_pty.h"
 
 namespace brambler {
@@ -184,18 +185,6 @@ class VtGrid {
   int bottom_;
 };
 
-std::string ReadAll(int fd) {
-  std::string out;
-  char buffer[4096];
-  ssize_t n;
-  off_t offset = 0;
-  while ((n = ::pread(fd, buffer, sizeof buffer, offset)) > 0) {
-    out.append(buffer, static_cast<std::size_t>(n));
-    offset += n;
-  }
-  return out;
-}
-
 void Write(TextScreen& screen, std::string_view bytes) {
   for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
 }
@@ -216,7 +205,7 @@ class TerminalViewTest : public testing::Test {
   TerminalViewTest() : file_(std::tmpfile()), terminal_(0, fileno(file_)) {}
   ~TerminalViewTest() override { std::fclose(file_); }
 
-  std::string Output() { return ReadAll(fileno(file_)); }
+  std::string Output() { return FileContents(fileno(file_)); }
 
   std::FILE* file_;
   Terminal terminal_;
@@ -320,7 +309,7 @@ TEST_F(TerminalViewTest, TextWrittenAtOnceSendsTheSameBytesAsByteByByte) {
       byte_screen.SetCursor(23, 1);
       Write(byte_screen, c.bytes);
       byte_screen.Flush();
-      by_bytes = ReadAll(fileno(other));
+      by_bytes = FileContents(fileno(other));
     }
     std::fclose(other);
     std::size_t start = Output().size();

@@ -44,7 +44,12 @@ std::size_t GlyphRun(std::string_view bytes, std::size_t limit) {
 }  // namespace
 
 TextScreen::TextScreen(int width, ScreenView& view)
-    : width_(width), view_(view), cells_(static_cast<std::size_t>(kRows * width), kBlank) {}
+    : width_(width), view_(view), cells_(static_cast<std::size_t>(kRows * width), kBlank) {
+  FollowRow();
+}
+
+// The view outlives the screen: what it has not heard of yet still reaches it.
+TextScreen::~TextScreen() { ShowPlain(); }
 
 std::uint8_t TextScreen::CellAt(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > width_) return kBlank;
@@ -52,7 +57,9 @@ std::uint8_t TextScreen::CellAt(int row, int column) const {
 }
 
 std::size_t TextScreen::Index(int row, int column) const {
-  int stored = row == kRows ? kRows - 1 : (top_ + row - 1) % kTextRows;
+  // top_ and the row are each below kTextRows: one subtraction turns the ring.
+  int stored = row == kRows ? kRows - 1 : top_ + row - 1;
+  if (row != kRows && stored >= kTextRows) stored -= kTextRows;
   return static_cast<std::size_t>(stored * width_ + column - 1);
 }
 
@@ -108,44 +115,80 @@ void TextScreen::PutGlyphs(std::string_view glyphs) {
 
 // As Put for each glyph: the caller keeps the run within the row.
 void TextScreen::PutRun(std::string_view glyphs) {
-  std::memcpy(&cells_[Index(row_, column_)], glyphs.data(), glyphs.size());
+  ShowPlain();
+  std::memcpy(row_cells_ + column_ - 1, glyphs.data(), glyphs.size());
   view_.ShownRun(row_, column_, glyphs);
-  int last = column_ + static_cast<int>(glyphs.size()) - 1;
+  MovePast(glyphs.size());
+}
+
+// The plain runs put since the view last heard anything lie side by side in
+// the cursor's row, up to the cursor (past the row's end when they filled it).
+void TextScreen::ShowPlainRuns() {
+  const int from = plain_from_;
+  plain_from_ = column_;
+  view_.ShownPlainRun(row_, from,
+                      std::string_view(reinterpret_cast<const char*>(row_cells_ + from - 1),
+                                       static_cast<std::size_t>(column_ - from)));
+}
+
+// The cursor past glyphs just put from it within the row: at the row's end,
+// on to the next row as Put goes.
+void TextScreen::MovePast(std::size_t glyphs) {
+  int last = column_ + static_cast<int>(glyphs) - 1;
   if (last < width_) {
-    column_ = last + 1;
+    MoveTo(last + 1);
   } else {
     NextRow();
   }
 }
 
+// An item of fewer than four bytes or more than sixteen.
+void TextScreen::PutItemText(std::uint8_t* at, std::uint64_t head, std::size_t size) {
+  if (size < sizeof head) {
+    for (std::size_t i = 0; i < size; ++i) at[i] = static_cast<std::uint8_t>(head >> (8 * i));
+    return;
+  }
+  for (std::size_t i = sizeof head; i < size; i += sizeof head) {
+    PutLowFirst(at + std::min(i, size - sizeof head), kBlankWord);
+  }
+  PutLowFirst(at, head);
+}
+
 void TextScreen::Put(std::uint8_t glyph) {
-  cells_[Index(row_, column_)] = glyph;
+  ShowPlain();
+  row_cells_[column_ - 1] = glyph;
   view_.Shown(row_, column_, glyph);
   if (column_ < width_) {
-    ++column_;
+    MoveTo(column_ + 1);
   } else {
     NextRow();
   }
 }
 
 void TextScreen::NextRow() {
-  column_ = 1;
+  ShowPlain();
+  MoveTo(1);
   if (row_ < kTextRows) {
     ++row_;
+    // The ring's next row, the first after its last.
+    row_cells_ += width_;
+    if (row_cells_ == cells_.data() + kTextRows * width_) row_cells_ = cells_.data();
     view_.NextRow(false);
     return;
   }
-  // Row 25 stays out of the ring: only rows 1 to 24 move.
-  top_ = (top_ + 1) % kTextRows;
-  auto new_row = cells_.begin() + static_cast<std::ptrdiff_t>(Index(kTextRows, 1));
-  std::fill(new_row, new_row + width_, kBlank);
+  // Row 25 stays out of the ring: only rows 1 to 24 move, and the row that
+  // showed row 1 comes back blank as row 24.
+  row_cells_ = cells_.data() + top_ * width_;
+  if (++top_ == kTextRows) top_ = 0;
+  std::fill_n(row_cells_, width_, kBlank);
   ++scroll_count_;
   view_.NextRow(true);
 }
 
 void TextScreen::CursorRight() {
+  ShowPlain();
   if (column_ < width_) {
-    ++column_;
+    MoveTo(column_ + 1);
     view_.CursorMoved(row_, column_);
   } else {
     NextRow();
@@ -153,11 +196,13 @@ void TextScreen::CursorRight() {
 }
 
 void TextScreen::CursorLeft() {
+  ShowPlain();
   if (column_ > 1) {
-    --column_;
+    MoveTo(column_ - 1);
   } else if (row_ > 1) {
     --row_;
-    column_ = width_;
+    FollowRow();
+    MoveTo(width_);
   } else {
     return;
   }
@@ -165,22 +210,32 @@ void TextScreen::CursorLeft() {
 }
 
 void TextScreen::SetCursor(int row, int column) {
+  ShowPlain();
   // Printed text never reaches row 25, so neither may the cursor.
   row_ = std::clamp(row, 1, kTextRows);
-  column_ = std::clamp(column, 1, width_);
+  MoveTo(std::clamp(column, 1, width_));
+  FollowRow();
   view_.CursorMoved(row_, column_);
 }
 
 void TextScreen::Clear() {
+  ShowPlain();
   std::fill(cells_.begin(), cells_.end(), kBlank);
   top_ = 0;
   row_ = 1;
-  column_ = 1;
+  MoveTo(1);
+  FollowRow();
   view_.Cleared();
 }
 
-void TextScreen::Beep() { view_.Beeped(); }
+void TextScreen::Beep() {
+  ShowPlain();
+  view_.Beeped();
+}
 
-void TextScreen::Flush() { view_.Flush(); }
+void TextScreen::Flush() {
+  ShowPlain();
+  view_.Flush();
+}
 
 }  // namespace brambler

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/screen_view.h"
+#include "platform/short_copy.h"
 
 namespace brambler {
 
@@ -19,6 +20,9 @@ class TextScreen {
   static constexpr int kTextRows = 24;
 
   TextScreen(int width, ScreenView& view);
+  ~TextScreen();
+  TextScreen(const TextScreen&) = delete;
+  TextScreen& operator=(const TextScreen&) = delete;
 
   int Width() const { return width_; }
   int Row() const { return row_; }
@@ -37,6 +41,27 @@ class TextScreen {
   // Glyphs only, none of the bytes that act, put at the cursor one after
   // another as Put puts them.
   void PutGlyphs(std::string_view glyphs);
+  // An item of the print zones: size bytes of printable ASCII (32 to 126)
+  // that end within the row, blanks but for the head's eight bytes at their
+  // start (the first in its lowest byte), put as PutGlyphs puts them. The
+  // view takes them without looking up a symbol, and hears of such items
+  // together, as one run, before anything else happens on the screen: a row
+  // of echoes costs it one call. Mostly two stores.
+  void PutPlainItem(std::uint64_t head, std::size_t size) {
+    std::uint8_t* const at = row_cells_ + column_ - 1;
+    if (size - 8 <= 8) {
+      // The head laid over the blanks' first bytes where the two overlap.
+      PutLowFirst(at + size - 8, kBlankWord);
+      PutLowFirst(at, head);
+    } else if (size - 4 < 4) {
+      PutLowFirst(at, static_cast<std::uint32_t>(head));
+      PutLowFirst(at + size - 4, static_cast<std::uint32_t>(head >> (8 * (size - 4))));
+    } else {
+      PutItemText(at, head, size);
+    }
+    column_ += static_cast<int>(size);
+    if (column_ > width_) NextRow();
+  }
 
   // The single operations the byte table and the keyboard line are made of.
   void Put(std::uint8_t glyph);  // glyph at the cursor, cursor right, wrap
@@ -53,11 +78,29 @@ class TextScreen {
   ScreenView& view_;
   std::size_t Index(int row, int column) const;
   void PutRun(std::string_view glyphs);
+  void MovePast(std::size_t glyphs);
+  // Before every other event the view hears of: the plain runs put since
+  // the last one.
+  void ShowPlain() {
+    if (plain_from_ != column_) ShowPlainRuns();
+  }
+  // Every move of the cursor but a plain item's: the view has heard of all
+  // before it.
+  void MoveTo(int column) {
+    column_ = column;
+    plain_from_ = column;
+  }
+  void ShowPlainRuns();
+  static void PutItemText(std::uint8_t* at, std::uint64_t head, std::size_t size);
+  static constexpr std::uint64_t kBlankWord = 0x2020202020202020ull;
+  void FollowRow() { row_cells_ = cells_.data() + Index(row_, 1); }
 
   std::vector<std::uint8_t> cells_;
   int top_ = 0;  // the stored row that shows row 1: a scroll turns the ring
   int row_ = 1;
   int column_ = 1;
+  std::uint8_t* row_cells_;  // the cursor's row, column 1
+  int plain_from_ = 1;       // where the plain items not yet shown start
   long scroll_count_ = 0;
 };
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "testing/fake_screen_view.h"
 
@@ -188,8 +191,13 @@ class RunCheckingView : public FakeScreenView {
     if (glyphs.empty() || column + static_cast<int>(glyphs.size()) - 1 > width_) ++bad_runs;
     FakeScreenView::ShownRun(row, column, glyphs);
   }
+  void ShownPlainRun(int row, int column, std::string_view text) override {
+    ++plain_runs;
+    FakeScreenView::ShownPlainRun(row, column, text);
+  }
   int runs = 0;
   int bad_runs = 0;
+  int plain_runs = 0;
 
  private:
   int width_;
@@ -241,6 +249,130 @@ TEST(TextScreenTest, WriteTextDoesWhatTheBytesDoOneByOne) {
       EXPECT_EQ(RowText(by_text, row), RowText(by_bytes, row)) << c.name << ", row " << row;
     }
   }
+}
+
+// An item's head: its text, up to eight bytes, the rest blanks.
+std::uint64_t Head(std::string_view text) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    head |= std::uint64_t{static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ')} << (8 * i);
+  }
+  return head;
+}
+
+struct Item {
+  std::string text;
+  std::size_t size;
+};
+
+struct ItemCase {
+  const char* name;
+  int width;
+  int row;
+  int column;
+  std::vector<Item> items;
+};
+
+// Items put one after another, then one more operation (and an item and a
+// flush after it), show what the same texts put as glyphs show: the view
+// hears of the items, as one run a row, before what happens next, or when
+// the screen goes.
+TEST(TextScreenTest, PlainItemsShowWhatTheirGlyphsShow) {
+  const std::vector<Item> zones = {
+      {" 10", 14}, {" 20", 14}, {" 1234567", 14}, {" 40", 14}, {" 50", 4}};
+  const ItemCase cases[] = {
+      {"a row of zones", 80, 1, 1, zones},
+      {"zones that scroll", 80, 24, 1, zones},
+      {"short sizes",
+       80,
+       2,
+       1,
+       {{"", 0},
+        {"a", 1},
+        {"abc", 3},
+        {"abcd", 4},
+        {"abcdefg", 7},
+        {"abcdefgh", 8},
+        {"abcdefgh", 9},
+        {"abcdef", 16},
+        {"abcdefgh", 17}}},
+      {"long sizes", 80, 2, 20, {{" 1", 23}, {"x", 30}, {"", 0}}},
+      {"an item that fills the row", 40, 3, 27, {{"abcdefgh", 14}, {"next", 5}}},
+      {"on the last cells of row 24", 40, 24, 30, {{" 9", 11}, {" 8", 3}}},
+  };
+  using Step = void (*)(TextScreen&);
+  const std::pair<const char*, Step> afters[] = {
+      {"nothing", [](TextScreen&) {}},
+      {"a glyph", [](TextScreen& s) { s.Put('x'); }},
+      {"glyphs", [](TextScreen& s) { s.PutGlyphs("yz"); }},
+      {"bytes", [](TextScreen& s) { s.WriteText("ab\r\a"); }},
+      {"next row", [](TextScreen& s) { s.NextRow(); }},
+      {"cursor left", [](TextScreen& s) { s.CursorLeft(); }},
+      {"cursor right", [](TextScreen& s) { s.CursorRight(); }},
+      {"set cursor", [](TextScreen& s) { s.SetCursor(5, 7); }},
+      {"clear", [](TextScreen& s) { s.Clear(); }},
+      {"beep", [](TextScreen& s) { s.Beep(); }},
+      {"flush", [](TextScreen& s) { s.Flush(); }},
+  };
+  for (const ItemCase& c : cases) {
+    for (const auto& [after_name, after] : afters) {
+      for (bool item_after : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << ", then " << after_name << (item_after ? " and an item" : ""));
+        RunCheckingView glyph_view(c.width);
+        RunCheckingView item_view(c.width);
+        std::string glyph_cells;
+        std::string item_cells;
+        int row = 0;
+        int column = 0;
+        {
+          TextScreen by_glyphs(c.width, glyph_view);
+          TextScreen by_items(c.width, item_view);
+          for (TextScreen* screen : {&by_glyphs, &by_items}) screen->SetCursor(c.row, c.column);
+          for (const Item& item : c.items) {
+            std::string text = item.text;
+            text.resize(item.size, ' ');
+            by_glyphs.PutGlyphs(text);
+            by_items.PutPlainItem(Head(item.text), item.size);
+          }
+          after(by_glyphs);
+          after(by_items);
+          if (item_after) {
+            by_glyphs.PutGlyphs("z");
+            by_items.PutPlainItem(Head("z"), 1);
+            by_glyphs.Flush();
+            by_items.Flush();
+          }
+          for (int r = 1; r <= TextScreen::kRows; ++r) {
+            glyph_cells += RowText(by_glyphs, r) + "\n";
+            item_cells += RowText(by_items, r) + "\n";
+          }
+          EXPECT_EQ(by_items.ScrollCount(), by_glyphs.ScrollCount());
+          row = by_items.Row() - by_glyphs.Row();
+          column = by_items.Column() - by_glyphs.Column();
+        }
+        EXPECT_EQ(item_cells, glyph_cells);
+        EXPECT_EQ(row, 0);
+        EXPECT_EQ(column, 0);
+        EXPECT_EQ(item_view.events, glyph_view.events);
+        EXPECT_EQ(item_view.bad_runs, 0);
+        // Glyphs are never handed over as plain items.
+        EXPECT_EQ(glyph_view.plain_runs, 0);
+      }
+    }
+  }
+}
+
+TEST(TextScreenTest, ARowOfPlainItemsReachesTheViewAsOneRun) {
+  RunCheckingView view(80);
+  TextScreen screen(80, view);
+  for (const char* number : {" 10", " 20", " 30", " 40"}) screen.PutPlainItem(Head(number), 14);
+  screen.PutPlainItem(Head(" 50"), 4);
+  screen.NextRow();
+  EXPECT_EQ(view.plain_runs, 1);
+  EXPECT_EQ(view.transcript, std::string(" 10") + std::string(11, ' ') + " 20" +
+                                 std::string(11, ' ') + " 30" + std::string(11, ' ') + " 40" +
+                                 std::string(11, ' ') + " 50 \n");
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class TranscriptView : public ScreenView {
   void Cleared() override;
   void Shown(int row, int column, std::uint8_t glyph) override;
   void ShownRun(int row, int column, std::string_view glyphs) override;
+  void ShownPlainRun(int row, int column, std::string_view text) override;
   void NextRow(bool scrolled) override;
   void CursorMoved(int row, int column) override;
   void Beeped() override;

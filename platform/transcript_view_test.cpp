@@ -8,21 +8,10 @@
 
 #include "platform/stop_signals.h"
 #include "platform/text_screen.h"
+#include "testing/file_contents.h"
 
 namespace brambler {
 namespace {
-
-std::string ReadAll(std::FILE* file) {
-  std::string out;
-  char buffer[4096];
-  ssize_t n;
-  off_t offset = 0;
-  while ((n = ::pread(fileno(file), buffer, sizeof buffer, offset)) > 0) {
-    out.append(buffer, static_cast<std::size_t>(n));
-    offset += n;
-  }
-  return out;
-}
 
 void Write(TextScreen& screen, std::string_view bytes) {
   for (char c : bytes) screen.WriteByte(static_cast<std::uint8_t>(c));
@@ -42,7 +31,8 @@ TEST(TranscriptViewTest, ShownBytesRowsClearsAndBeepsButNoCursorMoves) {
     Write(screen, "\r" + std::string(40, '=') + "F");
     screen.Flush();
     // ESC, NUL and 255 as the screen shows them: an arrow, a blank, a hard space.
-    EXPECT_EQ(ReadAll(file), "AB\n\a\fCD      E\u2190[2J \u00A0\n" + std::string(40, '=') + "\nF");
+    EXPECT_EQ(FileContents(file),
+              "AB\n\a\fCD      E\u2190[2J \u00A0\n" + std::string(40, '=') + "\nF");
   }
   std::fclose(file);
 }
@@ -74,7 +64,7 @@ TEST(TranscriptViewTest, EveryByteIsValidUtf8AndOnlyTheViewsOwnControlsAppear) {
     screen.WriteText(every);
     Write(screen, every);
   }
-  const std::string transcript = ReadAll(file);
+  const std::string transcript = FileContents(file);
   std::fclose(file);
   for (std::size_t at = 0; at < transcript.size();) {
     const std::size_t length = Utf8Length(transcript, at);
@@ -92,11 +82,11 @@ TEST(TranscriptViewTest, BuffersUntilFlushOrUntilLarge) {
   TranscriptView view(fileno(file));
   TextScreen screen(80, view);
   Write(screen, "PROMPT");
-  EXPECT_EQ(ReadAll(file), "");
+  EXPECT_EQ(FileContents(file), "");
   screen.Flush();
-  EXPECT_EQ(ReadAll(file), "PROMPT");
+  EXPECT_EQ(FileContents(file), "PROMPT");
   for (int i = 0; i < 300; ++i) Write(screen, std::string(79, 'x') + "\r");
-  EXPECT_GE(ReadAll(file).size(), BufferedOutput::kFlushThreshold);
+  EXPECT_GE(FileContents(file).size(), BufferedOutput::kFlushThreshold);
   std::fclose(file);
 }
 
@@ -120,7 +110,7 @@ TEST(TranscriptViewTest, TextWrittenAtOnceGivesTheSameBytesAsByteByByte) {
       text_screen.SetCursor(23, 1);
       text_screen.WriteText(bytes);
     }
-    EXPECT_EQ(ReadAll(by_text), ReadAll(by_bytes)) << bytes;
+    EXPECT_EQ(FileContents(by_text), FileContents(by_bytes)) << bytes;
     std::fclose(by_bytes);
     std::fclose(by_text);
   }

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/control_bytes.h"
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
@@ -13,7 +17,40 @@ namespace {
 
 constexpr unsigned char kFirstPrinting = 32;
 
+// Texts of kPiece to kShortText bytes are copied in pieces of kPiece.
+constexpr std::size_t kPiece = 16;
+constexpr std::size_t kShortText = 5 * kPiece;
+
+// Five pieces, the last ones drawn back over the one before where the text
+// is shorter: the same steps for every length, where a copy of any length
+// branches on it, and a listing's lengths change from line to line.
+void CopyShortText(std::uint8_t* to, std::string_view text) {
+  for (std::size_t piece = 0; piece < kShortText; piece += kPiece) {
+    const std::size_t at = std::min(piece, text.size() - kPiece);
+    std::memcpy(to + at, text.data() + at, kPiece);
+  }
+}
+
+// The same pieces, each also compared with CR: whether the text holds one.
+bool CopyShortTextFindingReturn(std::uint8_t* to, std::string_view text) {
+#ifdef __SSE2__
+  const __m128i carriage_return = _mm_set1_epi8(kCarriageReturn);
+  __m128i found = _mm_setzero_si128();
+  for (std::size_t piece = 0; piece < kShortText; piece += kPiece) {
+    const std::size_t at = std::min(piece, text.size() - kPiece);
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    found = _mm_or_si128(found, _mm_cmpeq_epi8(bytes, carriage_return));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), bytes);
+  }
+  return _mm_movemask_epi8(found) != 0;
+#else
+  CopyShortText(to, text);
+  return std::memchr(text.data(), kCarriageReturn, text.size()) != nullptr;
+#endif
+}
+
 constexpr std::string_view kDosLineEnd = "\r\n";
+// A literal's NUL follows the LF, so two bytes can be copied from either end.
 constexpr std::string_view kTextLineEnd = "\n";
 
 }  // namespace
@@ -58,26 +95,65 @@ void DiskTarget::WritePrinting(std::string_view text) {
   count_ = static_cast<std::uint8_t>(count_ + text.size());
 }
 
+// Most lines fit the buffer whole and hold nothing the form changes: copied
+// with their end at once. Every other step is a call of its own at the end,
+// kept out of line, so that the copy's path keeps no registers.
 void DiskTarget::WriteLine(std::string_view text) {
-  RequireOpen();
-  if (form_ == FileForm::kText &&
-      (std::memchr(text.data(), kCarriageReturn, text.size()) != nullptr || FollowsReturn(text))) {
-    DiskTarget::WriteChars(text);
-    DiskTarget::EndLine();
+  if (form_ == FileForm::kText) {
+    WriteHostTextLine(text);
+  } else if (FitsWithItsEnd(text)) {
+    CopyLine(text, kDosLineEnd);
+  } else {
+    WriteLineInSteps(text);
+  }
+}
+
+// A CR in the text, or a LF first after a stored CR, changes it as host text:
+// such a line is taken in steps.
+[[gnu::noinline]] void DiskTarget::WriteHostTextLine(std::string_view text) {
+  if (!FitsWithItsEnd(text) || FollowsReturn(text)) {
+    WriteLineInSteps(text);
+  } else if (text.size() < kPiece || text.size() > kShortText) {
+    WriteHostTextLineOfAnySize(text);
+  } else if (CopyShortTextFindingReturn(buffer_.get() + used_, text)) {
+    // What was copied lies past the bytes kept: the steps write over it.
+    WriteLineInSteps(text);
+  } else {
+    buffer_[used_ + text.size()] = kLineFeed;
+    used_ += text.size() + kTextLineEnd.size();
+    count_ = 0;
+  }
+}
+
+[[gnu::noinline]] void DiskTarget::WriteHostTextLineOfAnySize(std::string_view text) {
+  if (std::memchr(text.data(), kCarriageReturn, text.size()) != nullptr) {
+    WriteLineInSteps(text);
+  } else {
+    CopyLine(text, kTextLineEnd);
+  }
+}
+
+bool DiskTarget::FitsWithItsEnd(std::string_view text) const {
+  return open_ && text.size() + kDosLineEnd.size() <= kBufferSize - used_;
+}
+
+// Two bytes of end are copied, a size known here, and the text form keeps
+// one; the text is copied last, where nothing is left to do after it.
+void DiskTarget::CopyLine(std::string_view text, std::string_view line_end) {
+  std::uint8_t* at = buffer_.get() + used_;
+  std::memcpy(at + text.size(), line_end.data(), kDosLineEnd.size());
+  used_ += text.size() + line_end.size();
+  count_ = 0;
+  if (text.size() >= kPiece && text.size() <= kShortText) {
+    CopyShortText(at, text);
     return;
   }
-  const std::string_view line_end = form_ == FileForm::kText ? kTextLineEnd : kDosLineEnd;
-  if (text.size() + line_end.size() <= kBufferSize - used_) {
-    // Most lines fit the buffer whole: copied with their end at once.
-    std::uint8_t* at = buffer_.get() + used_;
-    std::memcpy(at, text.data(), text.size());
-    std::memcpy(at + text.size(), line_end.data(), line_end.size());
-    used_ += text.size() + line_end.size();
-  } else {
-    Buffer(text);
-    Buffer(line_end);
-  }
-  count_ = 0;
+  std::memcpy(at, text.data(), text.size());
+}
+
+[[gnu::noinline]] void DiskTarget::WriteLineInSteps(std::string_view text) {
+  DiskTarget::WriteChars(text);
+  DiskTarget::EndLine();
 }
 
 void DiskTarget::Close() {

@@ -44,6 +44,12 @@ class DiskTarget : public PrintTarget {
   // last: the last CR of bytes, or nullptr.
   void FollowColumn(std::string_view bytes, const void* last);
   bool FollowsReturn(std::string_view text) const;
+  void WriteHostTextLine(std::string_view text);
+  void WriteHostTextLineOfAnySize(std::string_view text);
+  // Room for text and two bytes of line end in an open file's buffer.
+  bool FitsWithItsEnd(std::string_view text) const;
+  void CopyLine(std::string_view text, std::string_view line_end);
+  void WriteLineInSteps(std::string_view text);
   // The buffered records to the host; a refusal raises location.
   void WriteRecords(int location);
   [[noreturn]] void Refuse(int code, int location);

@@ -278,6 +278,52 @@ TEST(DiskTargetTest, PrintingTextsAndLinesFollowTheColumnAsAnyText) {
   }
 }
 
+// Each length of line, short and long, comes out whole with its end, also
+// with a CR LF somewhere in it, of which the text form keeps the LF.
+TEST(DiskTargetTest, LinesOfEveryLengthKeepTheirBytes) {
+  for (FileForm form : {FileForm::kDos, FileForm::kText}) {
+    Disk fast(form);
+    Disk plain(form);
+    for (std::size_t length = 0; length <= 100; ++length) {
+      std::string with_return = Pattern(length);
+      if (length > 1) with_return.replace((length * 7 + 3) % (length - 1), 2, "\r\n");
+      for (const std::string& text : {Pattern(length), with_return}) {
+        fast.target->WriteLine(text);
+        plain.target->WriteChars(text);
+        plain.target->EndLine();
+      }
+    }
+    fast.target->Close();
+    plain.target->Close();
+    EXPECT_EQ(fast.record->bytes, plain.record->bytes) << (form == FileForm::kDos ? "dos" : "text");
+  }
+}
+
+// A line whose end meets the end of the buffer, in either form: one byte
+// of room short, the text form's end fitting exactly, both fitting.
+TEST(DiskTargetTest, LinesMeetingTheBufferEndKeepTheirBytes) {
+  const std::string text = Pattern(40);
+  for (FileForm form : {FileForm::kDos, FileForm::kText}) {
+    for (std::size_t room_after : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << (form == FileForm::kDos ? "dos " : "text ") << room_after);
+      const std::string lead = Pattern(DiskTarget::kBufferSize - text.size() - room_after);
+      Disk fast(form);
+      Disk plain(form);
+      fast.target->WriteChars(lead);
+      fast.target->WriteLine(text);
+      fast.target->WriteLine("x");
+      plain.target->WriteChars(lead);
+      for (const std::string& line : {text, std::string("x")}) {
+        plain.target->WriteChars(line);
+        plain.target->EndLine();
+      }
+      fast.target->Close();
+      plain.target->Close();
+      EXPECT_EQ(fast.record->bytes, plain.record->bytes);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brambler
 

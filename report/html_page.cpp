@@ -11,7 +11,6 @@
 namespace brambler {
 namespace {
 
-constexpr std::size_t kFlushAt = 64 * 1024;
 constexpr std::size_t kNumberKeyWidth = 5;
 
 constexpr char kStyle[] = R"(
@@ -153,11 +152,7 @@ class Section {
     return prefix_ + "S" + std::to_string(entry + 1);
   }
 
-  void Flush() {
-    if (out_.size() < kFlushAt) return;
-    sink_.Write(out_);
-    out_.clear();
-  }
+  void Flush() { WritePiece(sink_, out_); }
 
   void WriteProblems() {
     const auto& problems = reading_.problems;

@@ -64,10 +64,7 @@ void JsonData::AddFile(const ProgramReading& reading) {
       out += std::to_string(entry.refs[r]);
     }
     out += "]}";
-    if (out.size() > 60000) {
-      sink_.Write(out);
-      out.clear();
-    }
+    WritePiece(sink_, out);
   }
   out += "],\n\"problems\":[";
   for (std::size_t i = 0; i < reading.problems.size(); ++i) {

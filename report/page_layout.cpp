@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/control_bytes.h"
+#include "report/digit_pairs.h"
 
 namespace brambler {
 namespace {
@@ -38,17 +39,49 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
   page_heading_.assign("'");
   page_heading_.append(name);
   page_heading_.append(stamp, std::min<std::size_t>(length, sizeof stamp - 1));
+  // The heading through "PAGE" as PrintText and PrintTab write it on a line
+  // without limit, where each of its bytes moves one column on.
+  // It is kept behind a form feed, and each page's number is put after it.
+  page_line_.clear();
+  heading_size_ = 0;
+  const bool printing = std::all_of(page_heading_.begin(), page_heading_.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 32; });
+  if (printing && page_heading_.size() < kPageColumn) {
+    page_line_.assign(AsText(kFormFeed));
+    page_line_.append(page_heading_);
+    page_line_.append(kPageColumn - 1 - page_heading_.size(), ' ');
+    page_line_.append("PAGE");
+    heading_size_ = page_line_.size();
+  }
 }
 
 void PageLayout::StartPage() {
-  if (page_number_ > 0 || lists_) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
+  const bool form_feed = page_number_ > 0 || lists_;
   ++page_number_;
+  // On a line without limit that has just begun, the heading line goes out at once.
+  if (heading_size_ > 0 && output_.LineWidth() == PrintTarget::kNoLimit &&
+      output_.CurrentColumn() == 1) {
+    char number[16];
+    char* const end = number + sizeof number;
+    end[-1] = ' ';
+    char* begin = PutDigitsBefore(end - 1, static_cast<unsigned long>(page_number_));
+    *--begin = ' ';
+    page_line_.resize(heading_size_);
+    page_line_.append(begin, end);
+    output_.WriteLine(std::string_view(page_line_).substr(form_feed ? 0 : 1));
+    output_.WriteLine("");
+    output_.WriteLine("");
+    page_line_count_ = kLinesAfterHeading;
+    return;
+  }
+  if (form_feed) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
   PrintText(output_, page_heading_, Separator::Semicolon);
   PrintTab(output_, kPageColumn);
   PrintText(output_, "PAGE", Separator::Semicolon);
   PrintCount(output_, page_number_, Separator::EndOfStatement);
-  PrintText(output_, "", Separator::EndOfStatement);
-  PrintText(output_, "", Separator::EndOfStatement);
+  // Two empty lines, which no fit test can break.
+  output_.WriteLine({});
+  output_.WriteLine({});
   page_line_count_ = kLinesAfterHeading;
 }
 
@@ -58,11 +91,19 @@ void PageLayout::StartSection() {
 }
 
 void PageLayout::ListSourceLine(std::string_view source_line) {
+  ListSourceLine(source_line, source_line.find('\n') != std::string_view::npos);
+}
+
+void PageLayout::ListSourceLine(std::string_view source_line, bool holds_line_feed) {
   // One test per source line: its pieces and chunks all stay on this page.
   if (page_line_count_ > kListingPageLimit || source_line.ends_with(kPageEjectMark)) StartPage();
+  if (!holds_line_feed && source_line.size() <= kListingWidth) {
+    ListText(source_line);
+    return;
+  }
   std::size_t start = 0;
-  for (std::size_t feed = source_line.find('\n'); feed != std::string_view::npos;
-       feed = source_line.find('\n', start)) {
+  for (std::size_t feed = holds_line_feed ? source_line.find('\n') : std::string_view::npos;
+       feed != std::string_view::npos; feed = source_line.find('\n', start)) {
     ListText(source_line.substr(start, feed - start));
     start = feed + 1;
   }
@@ -72,8 +113,10 @@ void PageLayout::ListSourceLine(std::string_view source_line) {
   } while (start < source_line.size());
 }
 
+// Every listed text starts a line, after the heading's line end or its own
+// text's before it, where no target's fit test breaks one: it goes out at once.
 void PageLayout::ListText(std::string_view text) {
-  PrintText(output_, text, Separator::EndOfStatement);
+  output_.WriteLine(text);
   ++page_line_count_;
 }
 

@@ -33,6 +33,8 @@ class PageLayout {
   void BuildPageHeading(std::string_view name, const ClockReading& now);
   void StartPage();
   void ListSourceLine(std::string_view source_line);
+  // holds_line_feed: whether source_line holds a LF, as its reader tells.
+  void ListSourceLine(std::string_view source_line, bool holds_line_feed);
 
   PrintTarget& Output() const { return output_; }
   const std::string& PageHeading() const { return page_heading_; }
@@ -51,6 +53,10 @@ class PageLayout {
   PrintTarget& output_;
   bool lists_;
   std::string page_heading_;
+  // A form feed, the heading through "PAGE" and the last page's number;
+  // heading_size_ is 0 where the heading is not written at once.
+  std::string page_line_;
+  std::size_t heading_size_ = 0;
   std::int32_t page_number_ = 0;
   int page_line_count_ = 0;
 };

@@ -99,6 +99,19 @@ TEST(PageLayoutTest, LongFileNamePutsPageOnASecondLine) {
   }
 }
 
+// A byte below 32 in the name moves no column, so "PAGE" stays in its column.
+TEST(PageLayoutTest, ControlByteInTheNameTakesNoColumn) {
+  Fixture f(false);
+  f.page.BuildPageHeading(
+      "A\x01"
+      "B.BAS",
+      kDemoTime);
+  f.page.StartPage();
+  const std::string& heading = f.page.PageHeading();
+  EXPECT_EQ(f.target.bytes,
+            heading + std::string(68 - heading.size(), ' ') + "PAGE 1 " + kEnd + kEnd + kEnd);
+}
+
 TEST(PageLayoutTest, PageNumberPastSixteenBitsIsPrintedTrue) {
   Fixture f(false);
   Reach(f, 32767, 3);

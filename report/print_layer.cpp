@@ -13,7 +13,6 @@ namespace brambler {
 namespace {
 
 constexpr int kZoneWidth = 14;
-constexpr int kEndsTheLine = -1;
 
 constexpr std::array<char, 256> kBlankRun = [] {
   std::array<char, 256> blanks{};
@@ -31,16 +30,9 @@ void WriteBlanks(PrintTarget& target, int count) {
 
 bool HasLimit(int width) { return width != PrintTarget::kNoLimit; }
 
-// The blanks a comma writes at the column, or kEndsTheLine.
-int ZoneBlanks(int column, int width) {
-  int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;
-  if (HasLimit(width) && column > 1 && zone + kZoneWidth - 1 > width) return kEndsTheLine;
-  return zone - column;
-}
-
 void NextZone(PrintTarget& target) {
-  int blanks = ZoneBlanks(target.CurrentColumn(), target.LineWidth());
-  if (blanks == kEndsTheLine) {
+  int blanks = CommaBlanks(target.CurrentColumn(), target.LineWidth());
+  if (blanks == kCommaEndsTheLine) {
     NewLine(target);
     return;
   }
@@ -66,8 +58,8 @@ void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::si
   }
   if (separator == Separator::Comma) {
     int after = column + length;
-    int blanks = after <= width ? ZoneBlanks(after, width) : kEndsTheLine;
-    if (blanks != kEndsTheLine) {
+    int blanks = after <= width ? CommaBlanks(after, width) : kCommaEndsTheLine;
+    if (blanks != kCommaEndsTheLine) {
       // A comma's blanks are at most a zone: the whole zone is filled at once.
       std::memset(text + length, ' ', kZoneWidth);
       target.WritePrinting(std::string_view(text, static_cast<std::size_t>(length + blanks)));
@@ -79,6 +71,12 @@ void PrintNumberText(PrintTarget& target, char (&text)[kNumberItemRoom], std::si
 }
 
 }  // namespace
+
+int CommaBlanks(int column, int width) {
+  int zone = ((column - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+  if (HasLimit(width) && column > 1 && zone + kZoneWidth - 1 > width) return kCommaEndsTheLine;
+  return zone - column;
+}
 
 void FitRule(PrintTarget& target, int length) {
   int width = target.LineWidth();

@@ -9,6 +9,11 @@ namespace brambler {
 
 enum class Separator { Semicolon, Comma, EndOfStatement };
 
+// The blanks a comma writes at the column of a line of the width, or
+// kCommaEndsTheLine where it starts the next line instead.
+inline constexpr int kCommaEndsTheLine = -1;
+int CommaBlanks(int column, int width);
+
 void FitRule(PrintTarget& target, int length);
 void PrintText(PrintTarget& target, std::string_view text, Separator separator);
 void PrintNumber(PrintTarget& target, std::int16_t value, Separator separator);

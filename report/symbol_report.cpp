@@ -1,9 +1,11 @@
 #include "report/symbol_report.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "report/digit_pairs.h"
@@ -17,31 +19,50 @@ constexpr std::size_t kRefsPerLine = 7;
 constexpr int kRefColumn = 16;
 constexpr int kHeadingRefColumn = 20;
 constexpr int kRuleLength = 79;
+// "SYMBOL", blanks to kHeadingRefColumn, "REFERENCE LINE".
+constexpr std::string_view kColumnHeading = "SYMBOL             REFERENCE LINE";
+static_assert(kColumnHeading.find('R') == kHeadingRefColumn - 1);
 constexpr std::size_t kPictureLength = 9;
 constexpr std::size_t kIndent = kRefColumn - 1;
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 
-// The picture "    #####": four blanks and the line number right-aligned in
-// five positions, stored at once; up to three bytes after it are overwritten.
+// The last two digits: as pairs behind hundreds, else with a blank for a tens' zero.
+constexpr std::size_t kAloneAt = 200;
+constexpr auto kLastPairs = [] {
+  std::array<char, 2 * kAloneAt> pairs{};
+  for (std::size_t i = 0; i < kAloneAt; ++i) pairs[i] = pairs[kAloneAt + i] = kDigitPairs[i];
+  for (std::size_t i = 0; i < 10; ++i) pairs[kAloneAt + 2 * i] = ' ';
+  return pairs;
+}();
+
+// The picture "    #####" of each hundred of line numbers: four blanks and
+// the hundreds right-aligned in the first three digit places, blank where
+// the number has no digit. The eighth byte, which the last pair covers,
+// holds where in kLastPairs that pair is found.
+constexpr auto kHundredsPictures = [] {
+  std::array<std::uint64_t, 65536 / 100 + 1> pictures{};
+  for (unsigned hundreds = 0; hundreds < pictures.size(); ++hundreds) {
+    char picture[sizeof(std::uint64_t)] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (unsigned rest = hundreds, at = 6; rest != 0; rest /= 10, --at) {
+      picture[at] = static_cast<char>('0' + rest % 10);
+    }
+    picture[7] = static_cast<char>(hundreds == 0 ? kAloneAt : 0);
+    for (std::size_t at = 0; at < sizeof picture; ++at) {
+      pictures[hundreds] |= std::uint64_t{static_cast<unsigned char>(picture[at])} << (8 * at);
+    }
+  }
+  return pictures;
+}();
+
+// A reference's picture of nine bytes: its hundreds' eight at once, then the
+// last pair over the eighth.
 char* PutRefLine(char* picture, std::int16_t ref_line) {
-  const unsigned value = ref_line < 0 ? ref_line + 65536 : ref_line;
-  const unsigned ten_thousands = value / 10000;
-  const unsigned rest = value - ten_thousands * 10000;
-  const unsigned hundreds = rest / 100;
-  std::uint16_t high;
-  std::uint16_t low;
-  std::memcpy(&high, &kDigitPairs[2 * hundreds], 2);
-  std::memcpy(&low, &kDigitPairs[2 * (rest - hundreds * 100)], 2);
-  std::uint64_t digits =
-      ('0' + ten_thousands) | std::uint64_t{high} << 8 | std::uint64_t{low} << 24;
-  // The leading zeros are the lowest bytes: they become blanks, all but the
-  // last digit. A byte of digits ^ "00000" is zero where a digit is 0.
-  const int zeros = std::countr_zero((digits ^ 0x3030303030ull) | std::uint64_t{1} << 32) / 8;
-  const std::uint64_t leading = (std::uint64_t{1} << (8 * zeros)) - 1;
-  digits = (digits & ~leading) | (0x2020202020ull & leading);
-  const std::uint32_t blanks = 0x20202020u;
-  std::memcpy(picture, &blanks, sizeof blanks);
-  std::memcpy(picture + sizeof blanks, &digits, sizeof digits);
+  const unsigned value = static_cast<std::uint16_t>(ref_line);
+  const unsigned hundreds = value / 100;
+  const unsigned last = value - hundreds * 100;
+  const std::uint64_t hundreds_picture = kHundredsPictures[hundreds];
+  std::memcpy(picture, &hundreds_picture, sizeof hundreds_picture);
+  std::memcpy(picture + 7, &kLastPairs[(hundreds_picture >> 56) + 2 * last], 2);
   return picture + kPictureLength;
 }
 
@@ -49,33 +70,96 @@ void StartReportPageIfFull(PageLayout& page) {
   if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
 }
 
+// The pictures of a line's references; a full line's count is known here,
+// so that its loop is laid out whole.
+template <std::size_t kCount>
+char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
+  for (std::int16_t ref_line : ref_lines) at = PutRefLine(at, ref_line);
+  return at;
+}
+
+// The pictures of a last line of fewer than a full line's references, each
+// count laid out whole as well.
+char* PutFewRefLines(char* at, SymbolTables::RefLines ref_lines) {
+  static_assert(kRefsPerLine == 7);
+  switch (ref_lines.size()) {
+    case 1:
+      return PutRefLines(at, ref_lines.first<1>());
+    case 2:
+      return PutRefLines(at, ref_lines.first<2>());
+    case 3:
+      return PutRefLines(at, ref_lines.first<3>());
+    case 4:
+      return PutRefLines(at, ref_lines.first<4>());
+    case 5:
+      return PutRefLines(at, ref_lines.first<5>());
+    case 6:
+      return PutRefLines(at, ref_lines.first<6>());
+  }
+  return at;
+}
+
+// The blanks before the reference column, one store for all: a row's first
+// picture covers what is past them.
+constexpr std::size_t kIndentStore = 16;
+constexpr auto kIndentBlanks = [] {
+  std::array<char, kIndentStore> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+static_assert(kIndent <= kIndentStore && kIndentStore <= kIndent + kPictureLength);
+constexpr std::size_t kRowLength = kIndent + kRefsPerLine * kPictureLength;
+
+// A text of at most kIndent bytes over the blanks at the row's start, by two
+// copies of a size known here that overlap where the text is shorter.
+void PutSymbolText(char* row, std::string_view text) {
+  const std::size_t size = text.size();
+  const char* const from = text.data();
+  if (size >= 8) {
+    std::memcpy(row, from, 8);
+    std::memcpy(row + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(row, from, 4);
+    std::memcpy(row + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    row[0] = from[0];
+    row[size / 2] = from[size / 2];
+    row[size - 1] = from[size - 1];
+  }
+}
+
 // Each output line of a symbol goes to the target as one text: the symbol
 // and the blanks up to the reference column where they fit before it, as
-// PrintText and PrintTab would write them, then the references.
-void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, PageLayout& page) {
+// PrintText and PrintTab would write them, then the references. A line's end
+// leaves the target at the first column, so that only the symbol's own text
+// can leave it elsewhere.
+void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, bool tab_is_blanks,
+                 PageLayout& page) {
   PrintTarget& output = page.Output();
-  const bool tab_is_blanks = kRefColumn <= output.LineWidth();
   bool symbol_first = !ref_lines.empty() && tab_is_blanks && symbol_text.size() <= kIndent &&
                       output.CurrentColumn() == 1;
   if (!symbol_first) PrintText(output, symbol_text, Separator::Semicolon);
-  while (!ref_lines.empty()) {
-    const std::size_t on_line = std::min(ref_lines.size(), kRefsPerLine);
-    // Room for the bytes the last picture may overwrite.
-    char text[kIndent + kRefsPerLine * kPictureLength + sizeof(std::uint64_t)];
-    char* end = text;
-    if (symbol_first || (tab_is_blanks && output.CurrentColumn() == 1)) {
-      std::memset(text, ' ', kIndent);
-      if (symbol_first) symbol_text.copy(text, kIndent);
-      symbol_first = false;
-      end += kIndent;
-    } else {
-      PrintTab(output, kRefColumn);
+  if (ref_lines.empty()) return;
+  bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
+  char row[kRowLength];
+  while (true) {
+    if (!line_start) PrintTab(output, kRefColumn);
+    char* at = row;
+    if (line_start) {
+      std::memcpy(row, kIndentBlanks.data(), kIndentStore);
+      if (symbol_first) PutSymbolText(row, symbol_text);
+      at += kIndent;
     }
-    for (std::int16_t ref_line : ref_lines.first(on_line)) end = PutRefLine(end, ref_line);
-    ref_lines = ref_lines.subspan(on_line);
-    output.WriteLine(std::string_view(text, static_cast<std::size_t>(end - text)));
+    const bool full = ref_lines.size() >= kRefsPerLine;
+    at = full ? PutRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
+    output.WriteLine(std::string_view(row, static_cast<std::size_t>(at - row)));
     page.CountLine();
-    if (on_line == kRefsPerLine) StartReportPageIfFull(page);
+    if (!full) return;
+    StartReportPageIfFull(page);
+    ref_lines = ref_lines.subspan(kRefsPerLine);
+    if (ref_lines.empty()) return;
+    symbol_first = false;
+    line_start = tab_is_blanks;
   }
 }
 
@@ -96,19 +180,27 @@ void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
 
 void StartReportPage(PageLayout& page) {
   page.StartPage();
-  PrintText(page.Output(), "SYMBOL", Separator::Semicolon);
-  PrintTab(page.Output(), kHeadingRefColumn);
-  PrintText(page.Output(), "REFERENCE LINE", Separator::EndOfStatement);
+  PrintTarget& output = page.Output();
+  // Where nothing can end the line early, the pieces are the line laid out once.
+  if (output.LineWidth() == PrintTarget::kNoLimit && output.CurrentColumn() == 1) {
+    output.WriteLine(kColumnHeading);
+  } else {
+    PrintText(output, "SYMBOL", Separator::Semicolon);
+    PrintTab(output, kHeadingRefColumn);
+    PrintText(output, "REFERENCE LINE", Separator::EndOfStatement);
+  }
   page.CountLine();
 }
 
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
                        PageLayout& page, const StopSignals* stops) {
   page.StartSection();
+  // A target's width stays as it is for the report.
+  const bool tab_is_blanks = kRefColumn <= page.Output().LineWidth();
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     if (stops != nullptr) stops->ThrowIfCaught();
     StartReportPageIfFull(page);
-    PrintSymbol(symbol_text, ref_lines, page);
+    PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page);
   });
   PrintTotals(store, line_total, byte_total, page.Output());
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,52 @@ TEST(SymbolReportTest, SymbolsAndReferenceColumns) {
   std::string expected = PageHeadings(1);
   for (const char* line : lines) expected += std::string(line) + kEnd;
   EXPECT_EQ(report, expected + Totals(" 0     BYTES:  0      SYMBOLS:  7     REFERENCES:  25 "));
+}
+
+// Each picture is four blanks and the line number right-aligned in five
+// places, whatever its digits; the page headings between the rows are skipped.
+TEST(SymbolReportTest, EveryLineNumberIsPicturedInNineColumns) {
+  Symbols symbols = {{"X", {}}};
+  for (int line = 0; line < 65536; ++line) {
+    symbols[0].second.push_back(static_cast<std::int16_t>(line));
+  }
+  const std::string report = Report(symbols);
+  std::string pictures;
+  for (std::size_t at = 0, end; (end = report.find(kEnd, at)) != std::string::npos; at = end + 2) {
+    const std::string_view line = std::string_view(report).substr(at, end - at);
+    if (line.size() > 15 && (line[0] == 'X' || line[0] == ' ') &&
+        line.substr(1, 14) == std::string(14, ' ')) {
+      pictures += line.substr(15);
+    }
+  }
+  std::string expected;
+  for (int line = 0; line < 65536; ++line) {
+    char picture[16];
+    std::snprintf(picture, sizeof picture, "%9d", line);
+    expected += picture;
+  }
+  EXPECT_EQ(pictures, expected);
+}
+
+// Lines of every count of references, each picture where its count puts it.
+TEST(SymbolReportTest, EveryCountOfReferencesFillsItsLines) {
+  for (int count = 1; count <= 15; ++count) {
+    Symbols symbols = {{"N", {}}};
+    std::string expected = PageHeadings(1) + "N" + std::string(14, ' ');
+    for (int line = 1; line <= count; ++line) {
+      symbols[0].second.push_back(static_cast<std::int16_t>(100 * line + 1));
+      char picture[16];
+      std::snprintf(picture, sizeof picture, "%9d", 100 * line + 1);
+      expected += picture;
+      if (line % 7 == 0 && line < count) expected += kEnd + std::string(15, ' ');
+    }
+    expected += kEnd;
+    EXPECT_EQ(Report(symbols),
+              expected + Totals((" 0     BYTES:  0      SYMBOLS:  1     REFERENCES:  " +
+                                 std::to_string(count) + " ")
+                                    .c_str()))
+        << count;
+  }
 }
 
 TEST(SymbolReportTest, SymbolOpensAPageAboveFiftySix) {

@@ -55,10 +55,7 @@ void TagsFile::End() {
       "!_TAG_FILE_SORTED\t1\t/sorted by bytes/\n";
   for (const std::string& tag : tags_) {
     out += tag;
-    if (out.size() > 60000) {
-      sink_.Write(out);
-      out.clear();
-    }
+    WritePiece(sink_, out);
   }
   sink_.Write(out);
 }

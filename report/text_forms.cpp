@@ -11,27 +11,16 @@ namespace {
 // The length of the UTF-8 sequence at the start of bytes, or 0 when it is none.
 std::size_t Utf8Length(std::string_view bytes) {
   const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-  const std::uint8_t lead = byte(0);
-  std::size_t length;
-  char32_t code;
-  char32_t least;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
-    return 0;
-  }
-  if (bytes.size() < length) return 0;
+  if (byte(0) < 0x80) return 1;
+  const Utf8Lead form = Utf8LeadOf(byte(0));
+  const auto length = static_cast<std::size_t>(form.following) + 1;
+  if (form.following == 0 || bytes.size() < length) return 0;
+  char32_t code_point = byte(0) & form.bits;
   for (std::size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
+    code_point = code_point << 6 | (byte(i) & 0x3F);
   }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  return length;
+  return IsUtf8CodePoint(form, code_point) ? length : 0;
 }
 
 }  // namespace

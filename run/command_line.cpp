@@ -7,7 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/host_printer_ports.h"
 #include "run/channel_name.h"
 
 namespace brambler {
@@ -34,10 +33,10 @@ constexpr std::array<std::pair<std::string_view, OutputFormat>, 5> kFormats{{
 constexpr char kTagsFile[] = "tags";
 constexpr int kCheckOption = 256;
 
-// A printer port takes the report's pages, not a document.
+// A printer port takes the report's pages, not a document. A spooler queue
+// is what a port is set to, not a destination: "cups:Q" here is a file path.
 bool IsPrinterPort(std::string_view destination) {
-  return ReadHostPathName(destination).kind == ChannelName::Kind::kDevice ||
-         destination.starts_with(HostPrinterPorts::kSpoolerPrefix);
+  return ReadHostPathName(destination).kind == ChannelName::Kind::kDevice;
 }
 
 template <typename Value, std::size_t N>

@@ -93,6 +93,12 @@ TEST(CommandLineTest, ReadsTheFormatsForReadingAndTheCheck) {
       {{"G.BAS", "--check", "-r", "both"}, OutputFormat::kText, "-", true, true},
       {{"--check", "-o", "G.LST", "G.BAS"}, OutputFormat::kText, "G.LST", true, true},
       {{"--check", "-f", "html", "G.BAS"}, OutputFormat::kHtml, "-", true, true},
+      // A queue's name is what a port is set to; here it is a path like any other.
+      {{"-f", "json", "-o", "cups:office", "G.BAS"},
+       OutputFormat::kJson,
+       "cups:office",
+       false,
+       true},
   };
   for (const Case& c : cases) {
     const CommandLine line = Read(c.arguments);

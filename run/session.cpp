@@ -28,7 +28,7 @@ Session::Session(TextScreen& screen, PrintTarget& console, KeyboardLine& keyboar
       keyboard_(keyboard),
       channels_(channels),
       stops_(stops),
-      echo_(console),
+      echo_(screen),
       loop_(channels, clock, stops, &echo_) {
   // The dialogue's disk files are the system's own.
   run_.format = OutputFormat::kDos;

@@ -1,6 +1,7 @@
 #include "source/keyword_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace brambler {
@@ -29,15 +30,45 @@ constexpr std::string_view kKeywordList[] = {
 
 static_assert(std::size(kKeywordList) == KeywordTable::kSentinel);
 
+// Whether the keywords of each pair of first two characters stand together.
+constexpr bool PairsTogether() {
+  constexpr int kCount = KeywordTable::kKeywordCount;
+  for (int k = 1; k < kCount; ++k) {
+    for (int later = k + 1; later < kCount; ++later) {
+      if (kKeywordList[later].substr(0, 2) == kKeywordList[k - 1].substr(0, 2) &&
+          kKeywordList[later - 1].substr(0, 2) != kKeywordList[k - 1].substr(0, 2)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(PairsTogether());
+
+// How many runs of one pair the list makes.
+constexpr int PairRuns() {
+  int runs = 1;
+  for (int k = 1; k < KeywordTable::kKeywordCount; ++k) {
+    runs += kKeywordList[k].substr(0, 2) != kKeywordList[k - 1].substr(0, 2);
+  }
+  return runs;
+}
+
 // The line's bytes from at, zero-padded to eight: no keyword holds a zero
 // byte, so a keyword that runs past the line's end never matches.
 std::uint64_t WordAt(std::string_view line, std::size_t at) {
   std::uint64_t word = 0;
-  // One load where eight bytes remain, as they mostly do.
-  if (line.size() - at >= sizeof word) {
+  const std::size_t left = line.size() - at;
+  // One load where eight bytes remain, as they mostly do; near the end of a
+  // line of eight or more, of its last eight, shifted.
+  if (left >= sizeof word) {
     std::memcpy(&word, line.data() + at, sizeof word);
+  } else if (line.size() >= sizeof word) {
+    std::memcpy(&word, line.data() + line.size() - sizeof word, sizeof word);
+    const std::size_t before = 8 * (sizeof word - left);
+    word = std::endian::native == std::endian::little ? word >> before : word << before;
   } else {
-    std::memcpy(&word, line.data() + at, line.size() - at);
+    std::memcpy(&word, line.data() + at, left);
   }
   return word;
 }
@@ -54,33 +85,45 @@ void KeywordTable::LoadPairIndex() {
   code_.fill(kLetters);
   for (int letter = 0; letter < kLetters; ++letter)
     code_['A' + letter] = static_cast<std::uint8_t>(letter);
-  pair_start_.fill(0);
-  for (int k = 1; k <= kKeywordCount; ++k) {
-    ++pair_start_[PairOf(entries_[k][0], entries_[k][1]) + 1];
-  }
-  for (int pair = 1; pair <= kPairs; ++pair) pair_start_[pair] += pair_start_[pair - 1];
-  std::array<std::uint8_t, kPairs> next{};
-  std::copy_n(pair_start_.begin(), kPairs, next.begin());
+  // Slot 0, every keyword and each run's end: one byte numbers them all.
+  static_assert(1 + kKeywordCount + PairRuns() == kCandidateSlots);
+  static_assert(kCandidateSlots <= 256);
+  // The starts are value-initialised, all kNoCandidates.
+  static_assert(kNoCandidates == 0);
+  // The list keeps each pair's keywords together, so one walk lays out the
+  // runs, each ended where the next pair begins.
+  int slot = kNoCandidates + 1;
+  int last_pair = -1;
   for (int k = 1; k <= kKeywordCount; ++k) {
     const std::string_view entry = entries_[k];
+    const int pair = PairOf(entry[0], entry[1]);
+    if (pair != last_pair) {
+      if (last_pair >= 0) candidates_[slot++] = {0, 0, kNone, 0};
+      pair_first_[pair] = static_cast<std::uint8_t>(slot);
+      last_pair = pair;
+    }
     const std::size_t bytes = std::min(entry.size(), kWordBytes);
     const std::uint64_t mask =
         bytes == kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-    candidates_[next[PairOf(entry[0], entry[1])]++] = {WordAt(entry, 0), mask,
-                                                       static_cast<std::uint8_t>(k)};
+    candidates_[slot++] = {WordAt(entry, 0), mask, static_cast<std::uint8_t>(k),
+                           static_cast<std::uint8_t>(entry.size())};
   }
+  candidates_[slot] = {0, 0, kNone, 0};
 }
 
-// The first entry of the pair's candidates that stands in the line at at.
-int KeywordTable::SearchPair(std::string_view line, std::size_t at, int pair) const {
+// The first entry of the run's candidates that stands in the line at at; the
+// run's end matches every word and gives kNone.
+int KeywordTable::SearchPair(std::string_view line, std::size_t at, int first) const {
   const std::uint64_t word = WordAt(line, at);
-  for (int i = pair_start_[pair]; i < pair_start_[pair + 1]; ++i) {
-    const Candidate& candidate = candidates_[i];
-    if ((word & candidate.mask) != candidate.word) continue;
-    const std::string_view entry = entries_[candidate.entry];
-    if (entry.size() <= kWordBytes || line.substr(at).starts_with(entry)) return candidate.entry;
+  // The inner loop needs only the word and the candidate: the scan around
+  // it then keeps its own values in registers.
+  for (const Candidate* candidate = &candidates_[first];; ++candidate) {
+    while ((word & candidate->mask) != candidate->word) ++candidate;
+    if (candidate->length <= kWordBytes ||
+        line.substr(at).starts_with(entries_[candidate->entry])) {
+      return candidate->entry;
+    }
   }
-  return kNone;
 }
 
 }  // namespace brambler

@@ -21,12 +21,15 @@ class KeywordTable {
   // with all its characters inside the line, searched in the group of letter
   // ("A".."Z"); kNone when there is none.
   int FindKeyword(std::string_view line, int position, char letter) const {
-    const auto at = static_cast<std::size_t>(position - 1);
+    return FindKeywordAt(line, static_cast<std::size_t>(position - 1), letter);
+  }
+  // The same, by the index at of the letter in the line.
+  int FindKeywordAt(std::string_view line, std::size_t at, char letter) const {
     if (at + 1 >= line.size()) return kNone;
     // Most names share their first two letters with no keyword.
-    const int pair = PairOf(letter, line[at + 1]);
-    if (pair_start_[pair] == pair_start_[pair + 1]) return kNone;
-    return SearchPair(line, at, pair);
+    const int first = pair_first_[PairOf(letter, line[at + 1])];
+    if (first == kNoCandidates) return kNone;
+    return SearchPair(line, at, first);
   }
 
   std::string_view Entry(int number) const { return entries_[number]; }
@@ -35,29 +38,37 @@ class KeywordTable {
   static constexpr int kLetters = 26;
   // A code of its own for every byte that is no letter: its pairs are empty.
   static constexpr int kCodes = kLetters + 1;
-  static constexpr int kPairs = kCodes * kCodes;
+  // The second byte is taken raw: a row of 256 a first letter's code costs
+  // no table load for it.
+  static constexpr int kPairs = kCodes * 256;
   // One load compares this much of a keyword; only RANDOMIZE is longer.
   static constexpr std::size_t kWordBytes = 8;
 
   void LoadKeywordTable();
   void LoadPairIndex();
-  int SearchPair(std::string_view line, std::size_t at, int pair) const;
+  int SearchPair(std::string_view line, std::size_t at, int first) const;
   int PairOf(char first, char second) const {
-    return code_[static_cast<unsigned char>(first)] * kCodes +
-           code_[static_cast<unsigned char>(second)];
+    return code_[static_cast<unsigned char>(first)] * 256 + static_cast<unsigned char>(second);
   }
 
   std::array<std::string_view, kSentinel + 1> entries_{};
   std::array<std::uint8_t, 256> code_{};
-  // The entries of each pair of first two letters, in table order: a search
-  // compares only the few keywords that can match at all, each at one load.
-  std::array<std::uint8_t, kPairs + 1> pair_start_{};
+  // The entries of each pair of first two letters, in table order and ended
+  // by a candidate that matches anything and stands for no entry: a search
+  // compares only the few keywords that can match at all, each at one load,
+  // and needs no count.
+  static constexpr std::uint8_t kNoCandidates = 0;
+  std::array<std::uint8_t, kPairs> pair_first_{};
   struct Candidate {
     std::uint64_t word;  // the first eight bytes, zero-padded
     std::uint64_t mask;  // the bytes of word that the keyword fills
     std::uint8_t entry;
+    std::uint8_t length;
   };
-  std::array<Candidate, kKeywordCount> candidates_{};
+  // Slot 0 is left unused (kNoCandidates), then every keyword and each
+  // pair's end (94 pairs).
+  static constexpr int kCandidateSlots = 1 + kKeywordCount + 94;
+  std::array<Candidate, kCandidateSlots> candidates_{};
 };
 
 }  // namespace brambler

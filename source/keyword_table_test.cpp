@@ -47,6 +47,7 @@ TEST(KeywordTableTest, FindKeyword) {
       {"ZAP", 1, 0},         {"XOR", 1, 157},       {"SPC(3)", 1, 131},     {"T", 1, 0},
       {"RANDOMIZE", 1, 113}, {"RANDOMIZ", 1, 0},    {"RANDOMIZEX", 1, 113}, {"X RANDOMIZE", 3, 113},
       {"RANDOMIZA", 1, 0},   {"PRIN", 1, 0},        {"PRINT", 1, 110},      {"A=INPUT$", 3, 63},
+      {"LET X=GOT", 7, 0},   {"LET X=GOTO", 7, 58}, {"LET X=GO", 7, 0},
   };
   for (const auto& c : cases) {
     const char letter = c.line[static_cast<std::size_t>(c.position - 1)];

@@ -1,5 +1,9 @@
 #include "source/line_scanner.h"
 
+#include <bit>
+#include <cstring>
+#include <span>
+
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "source/char_class.h"
@@ -9,6 +13,7 @@ namespace brambler {
 namespace {
 
 constexpr float kHighestLineNumber = 32767;
+constexpr long kHighestPlainLineNumber = 32767;
 constexpr float kFoldDistance = 65536;
 // Up to nine digits are exact in any reading and fit 32 bits.
 constexpr std::size_t kPlainDigitsLimit = 9;
@@ -21,7 +26,37 @@ struct PlainField {
   std::size_t length;
 };
 
+// Up to seven digits and their blank, within the line's first eight bytes,
+// read all at once: each byte's distance from "0" found together, then
+// the digits joined in pairs, fours and eights by three multiplies.
+bool PlainInWord(std::string_view line, PlainField& field) {
+  std::uint64_t word;
+  if (line.size() < sizeof word) return false;
+  std::memcpy(&word, line.data(), sizeof word);
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  const std::uint64_t digits = word ^ (kEach * '0');
+  // The high bit of every byte whose distance is past 9.
+  const std::uint64_t not_digits =
+      (((digits & (kEach * 0x7F)) + kEach * (0x80 - 10)) | digits) & (kEach * 0x80);
+  const int count = std::countr_zero(not_digits) / 8;
+  if (count == sizeof word) return false;
+  if (count == 0 || line[count] != ' ') {
+    field = {-1, 0};
+    return true;
+  }
+  // The first digit lands in the highest place, behind leading zeros.
+  std::uint64_t value = digits << (8 * (sizeof word - count));
+  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
+  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
+  value = (value * 10000 + (value >> 32)) & 0xFFFFFFFF;
+  field = {static_cast<long>(value), static_cast<std::size_t>(count) + 1};
+  return true;
+}
+
 PlainField PlainLineNumber(std::string_view line) {
+  PlainField field;
+  if (PlainInWord(line, field)) return field;
   long value = 0;
   for (std::size_t at = 0; at < line.size() && at <= kPlainDigitsLimit; ++at) {
     const char c = line[at];
@@ -38,7 +73,8 @@ LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumb
     : keywords_(keywords), sink_(sink), echo_(echo) {
   for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
     const std::string_view text = keywords_.Entry(k);
-    KeywordAction& action = keyword_actions_[k];
+    keyword_steps_[k].length = static_cast<std::uint8_t>(text.size());
+    KeywordAction& action = keyword_steps_[k].action;
     if (text == "DATA") action = KeywordAction::kData;
     if (text == "REM") action = KeywordAction::kRem;
     if (text == "GOTO" || text == "GOSUB" || text == "THEN" || text == "ELSE" || text == "RESUME") {
@@ -54,124 +90,157 @@ void LineScanner::ResetFile() {
 }
 
 void LineScanner::ReadLineNumber(std::string_view field, long plain) {
+  // Line numbers 32768..65535 are filed in the signed 16-bit range.
   if (plain >= 0) {
     current_line_number_ = static_cast<float>(plain);
+    if (echo_ != nullptr) echo_->EchoPlain(plain);
+    // Tested on the whole number: no float compare.
+    if (plain > kHighestPlainLineNumber) current_line_number_ -= kFoldDistance;
   } else {
     const NumberReading reading = ReadNumber(field);
     if (reading.overflow) throw RunError(errors::kOverflow, locations::kLineNumberOverflow);
     current_line_number_ = static_cast<float>(reading.value);
+    if (echo_ != nullptr) echo_->Echo(current_line_number_);
+    if (current_line_number_ > kHighestLineNumber) current_line_number_ -= kFoldDistance;
   }
-  if (echo_ != nullptr) echo_->Echo(current_line_number_);
-  // Line numbers 32768..65535 are filed in the signed 16-bit range.
-  if (current_line_number_ > kHighestLineNumber) current_line_number_ -= kFoldDistance;
 }
 
-std::size_t LineScanner::KeywordStep(std::size_t at, int keyword) {
-  switch (keyword_actions_[keyword]) {
-    case KeywordAction::kData: {
-      // The colon itself is passed over, as the next character after the search.
-      const std::size_t colon = line_.find(':', at);
-      return colon == std::string_view::npos ? line_.size() : colon;
+// What a letter with no token pending starts: a keyword, or a name.
+std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanState& state) {
+  state.reference = false;
+  const int keyword = keywords_.FindKeywordAt(line, at, line[at]);
+  if (keyword == KeywordTable::kNone) return TakeToken(line, at, state);
+  // Most keywords do nothing but end what ERASE began: tested first, with
+  // no jump through the switch's table.
+  const KeywordStep step = keyword_steps_[keyword];
+  const KeywordAction action = step.action;
+  if (action == KeywordAction::kSkip) [[likely]] {
+    state.erase = false;
+  } else {
+    switch (action) {
+      case KeywordAction::kData: {
+        // The colon itself is passed over.
+        const std::size_t colon = line.find(':', at);
+        return colon == std::string_view::npos ? line.size() : colon + 1;
+      }
+      case KeywordAction::kRem:
+        return line.size();
+      case KeywordAction::kReference:
+        state.reference = true;
+        state.erase = false;
+        break;
+      case KeywordAction::kErase:
+        state.erase = true;
+        break;
+      default:
+        __builtin_unreachable();
     }
-    case KeywordAction::kRem:
-      return line_.size();
-    case KeywordAction::kReference:
-      reference_mode_ = 1;
-      name_suffix_ = "";
-      break;
-    case KeywordAction::kErase:
-      name_suffix_ = "(";
-      break;
-    case KeywordAction::kSkip:
-      name_suffix_ = "";
-      break;
   }
-  return at + keywords_.Entry(keyword).size() - 1;
-}
-
-// A letter with no token pending: a keyword, or the start of a name.
-std::size_t LineScanner::ScanLetter(std::size_t at) {
-  reference_mode_ = 0;
-  const int keyword = keywords_.FindKeyword(line_, static_cast<int>(at) + 1, line_[at]);
-  if (keyword != KeywordTable::kNone) return KeywordStep(at, keyword);
-  return TakeToken(at);
+  // A blank after a keyword, as most have, does nothing: passed over here.
+  const std::size_t after = at + step.length;
+  return after + (after < line.size() && line[after] == ' ');
 }
 
 // PendingToken runs from start over every character that continues it and is
-// filed at its boundary at once, so the main loop never sees a token pending.
-// Gives the index of the last character before the boundary.
-std::size_t LineScanner::TakeToken(std::size_t start) {
-  const std::size_t length = line_.size();
-  std::size_t end = start;
-  while (++end < length) {
-    const CharClass char_class = ClassOf(line_[end]);
+// kept at its boundary at once, so the main loop never has a token in progress.
+// Inlined at its three places: a call of its own cost ten instructions a token.
+[[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
+                                                                 std::size_t start,
+                                                                 ScanState& state) {
+  const std::size_t length = line.size();
+  std::size_t boundary = start + 1;
+  // The class of the character at the boundary; the line's end is Other.
+  CharClass after = CharClass::kOther;
+  for (; boundary < length; ++boundary) {
+    const CharClass char_class = ClassOf(line[boundary]);
     if (LengthensToken(char_class)) continue;
-    if (char_class != CharClass::kTypeMark) break;
-    reference_mode_ = 0;
+    if (char_class != CharClass::kTypeMark) {
+      after = char_class;
+      break;
+    }
+    state.reference = false;
   }
-  // An opening parenthesis ends the token as its last character.
-  const std::size_t boundary = end;
-  if (end < length && line_[end] == '(') ++end;
-  sink_.FlushToken(line_.substr(start, end - start), name_suffix_, current_line_number_);
-  return boundary - 1;
+  // An opening parenthesis ends the token as its last character, and is
+  // then scanned as itself.
+  const std::size_t end = boundary + (after == CharClass::kOpeningParenthesis);
+  if (state.pending == kPendingCapacity) {
+    FlushPending(state.pending);
+    state.pending = 0;
+  }
+  pending_[state.pending++] = {line.data() + start, static_cast<std::uint32_t>(end - start),
+                               state.erase};
+  return boundary;
 }
 
-void LineScanner::ScanLine(std::string_view source_line) {
-  line_ = source_line;
-  const std::size_t length = source_line.size();
-  reference_mode_ = 0;
-  name_suffix_ = "";
+// A line of more tokens than are kept, out of the scan's way. The count is
+// passed, not the scan's state, which then stays in registers.
+[[gnu::noinline]] void LineScanner::FlushPending(std::size_t count) {
+  sink_.FlushLine(std::span<const PendingToken>(pending_.data(), count), current_line_number_);
+}
+
+void LineScanner::ScanLine(std::string_view line) {
+  const std::size_t length = line.size();
   line_total_ += 1;
   byte_total_ += length;
-  const PlainField plain = PlainLineNumber(source_line);
+  const PlainField plain = PlainLineNumber(line);
   std::size_t field_length = plain.length;
   if (plain.value < 0) {
-    const std::size_t blank = source_line.find(' ');
+    const std::size_t blank = line.find(' ');
     field_length = blank == std::string_view::npos ? 0 : blank + 1;
   }
-  ReadLineNumber(source_line.substr(0, field_length), plain.value);
+  ReadLineNumber(line.substr(0, field_length), plain.value);
 
-  for (std::size_t at = field_length; at < length; ++at) {
-    // Letters and blanks are most of what reaches here: tested before the switch.
-    const CharClass char_class = ClassOf(source_line[at]);
-    if (char_class == CharClass::kLetter) {
-      at = ScanLetter(at);
-      continue;
-    }
-    if (char_class == CharClass::kBlank) continue;
-    switch (char_class) {
-      case CharClass::kDigitOrPoint:
-        if (reference_mode_ != 0) {
-          at = TakeToken(at);
-        } else {
-          while (at + 1 < length && ClassOf(source_line[at + 1]) == CharClass::kDigitOrPoint) ++at;
-        }
-        break;
+  // Each step gives the place of the next character to scan.
+  ScanState state;
+  std::size_t at = field_length;
+  while (at < length) {
+    switch (ClassOf(line[at])) {
       case CharClass::kLetter:
+        at = ScanLetter(line, at, state);
+        break;
       case CharClass::kBlank:
       case CharClass::kComma:
+        ++at;
+        break;
+      case CharClass::kDigitOrPoint:
+        if (state.reference) {
+          at = TakeToken(line, at, state);
+        } else {
+          do ++at;
+          while (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint);
+        }
         break;
       case CharClass::kDoubleQuote: {
-        reference_mode_ = 0;
-        const std::size_t closing = source_line.find('"', at + 1);
-        at = closing == std::string_view::npos ? length : closing;
+        state.reference = false;
+        const std::size_t closing = line.find('"', at + 1);
+        at = closing == std::string_view::npos ? length : closing + 1;
         break;
       }
       case CharClass::kApostrophe:
-        return;
+        at = length;
+        break;
       case CharClass::kAmpersand:
-        reference_mode_ = 0;
-        at = TakeToken(at);
+        state.reference = false;
+        at = TakeToken(line, at, state);
         break;
       case CharClass::kTypeMark:
-        reference_mode_ = 0;
+        state.reference = false;
+        ++at;
         break;
       case CharClass::kOpeningParenthesis:
       case CharClass::kOther:
-        reference_mode_ = 0;
-        name_suffix_ = "";
+        state.reference = false;
+        state.erase = false;
+        ++at;
         break;
+      default:
+        // Every class has its case: this spares the switch a test of range.
+        __builtin_unreachable();
     }
+  }
+  if (state.pending != 0) {
+    sink_.FlushLine(std::span<const PendingToken>(pending_.data(), state.pending),
+                    current_line_number_);
   }
 }
 

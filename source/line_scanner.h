@@ -10,14 +10,14 @@
 
 namespace brambler {
 
-// Splits each source line into its line number and tokens, handing every
-// token to the sink at its boundary.
+// Splits each source line into its line number and tokens, handing the
+// line's tokens to the sink together once the line is scanned.
 class LineScanner {
  public:
   // echo is nullptr when the line numbers are not to be echoed.
   LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo);
   void ResetFile();  // LineTotal and ByteTotal; no token outlives its line
-  void ScanLine(std::string_view source_line);
+  void ScanLine(std::string_view line);
   // Counted exactly; shown as the single-precision reals the report prints.
   float LineTotal() const { return static_cast<float>(line_total_); }
   float ByteTotal() const { return static_cast<float>(byte_total_); }
@@ -26,23 +26,37 @@ class LineScanner {
   // What a keyword does to the scan besides being skipped.
   enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
 
+  // What the characters scanned so far in the line tell the next ones: a
+  // line number may follow (ReferenceMode), names are filed with the
+  // suffix "(" (after ERASE); how many tokens are pending.
+  struct ScanState {
+    bool reference = false;
+    bool erase = false;
+    std::size_t pending = 0;
+  };
+  // More tokens than this in a line are handed on in parts.
+  static constexpr std::size_t kPendingCapacity = 64;
+
   // plain is the field's value where it is plain digits, else -1.
   void ReadLineNumber(std::string_view field, long plain);
-  // Each gives the index of the last character it took.
-  std::size_t ScanLetter(std::size_t at);
-  std::size_t KeywordStep(std::size_t at, int keyword);
-  std::size_t TakeToken(std::size_t start);
+  // Each gives the place of the character after those it took.
+  std::size_t ScanLetter(std::string_view line, std::size_t at, ScanState& state);
+  std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
+  void FlushPending(std::size_t count);
 
   const KeywordTable& keywords_;
   TokenSink& sink_;
   LineNumberEcho* echo_;
-  std::array<KeywordAction, KeywordTable::kSentinel + 1> keyword_actions_{};
+  // A keyword's action and length side by side: one place to load both from.
+  struct KeywordStep {
+    KeywordAction action;
+    std::uint8_t length;
+  };
+  std::array<KeywordStep, KeywordTable::kSentinel + 1> keyword_steps_{};
   std::uint64_t line_total_ = 0;
   std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
-  int reference_mode_ = 0;
-  std::string_view name_suffix_;
-  std::string_view line_;
+  std::array<PendingToken, kPendingCapacity> pending_;
 };
 
 }  // namespace brambler

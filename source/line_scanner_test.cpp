@@ -9,6 +9,7 @@
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
 #include "source/keyword_table.h"
+#include "source/number_reading.h"
 #include "testing/counting_sink.h"
 
 namespace brambler {
@@ -109,6 +110,19 @@ TEST_F(LineScannerTest, SplitsLinesIntoTokens) {
   }
 }
 
+TEST_F(LineScannerTest, LineOfMoreTokensThanOneHandOverKeepsThemAllInOrder) {
+  for (int count : {63, 64, 65, 128, 129, 300}) {
+    std::string line = "10 ERASE";
+    std::vector<Flushed> expected;
+    for (int t = 0; t < count; ++t) {
+      const std::string name = "A" + std::to_string(t);
+      line += (t == 0 ? " " : ",") + name;
+      expected.push_back({name, "(", 10});
+    }
+    EXPECT_EQ(Scan(line + "'" + line), expected) << count;
+  }
+}
+
 TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
   const struct {
     std::string line;
@@ -125,6 +139,25 @@ TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
     echo_.echoed.clear();
     EXPECT_THAT(Scan(c.line), ElementsAre(Flushed{"X", "", c.filed})) << c.line;
     EXPECT_THAT(echo_.echoed, ElementsAre(c.echoed)) << c.line;
+  }
+}
+
+// Plain digits are read at once where they and their blank lie in the first
+// eight bytes: the value must be the one the general reading gives, at every
+// count of digits and next to the bytes that border the digits in the code.
+TEST_F(LineScannerTest, PlainLineNumbersReadAsTheGeneralReading) {
+  const char* const lines[] = {
+      "7 X",          "7 XXXXXXXX",   "12 XXXXXX",  "0000009 X",     "1234567 X",
+      "12345678 X",   "123456789 X",  "1234567",    "9/9 XXXXXX",    "9:9 XXXXXX",
+      "9\x80 XXXXXX", "9\xb9 XXXXXX", "9.5 XXXXXX", "123 \xb0XXXXX", " 1 XXXXXXXX",
+      "0 X=1",        "00000 XXXX",   "65535 XXXX", "60000 X",       "10\tX XXXXXX",
+  };
+  for (const std::string line : lines) {
+    echo_.echoed.clear();
+    Scan(line);
+    const std::size_t blank = line.find(' ');
+    const std::string field = blank == std::string::npos ? "" : line.substr(0, blank + 1);
+    EXPECT_THAT(echo_.echoed, ElementsAre(static_cast<float>(ReadNumber(field).value))) << line;
   }
 }
 

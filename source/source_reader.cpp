@@ -25,43 +25,52 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
   return ends;
 }();
 
-#ifdef __SSE2__
-constexpr std::size_t kPlainTest = 16;
+// Every byte that ends a plain run is a control byte, below 32: control bytes
+// are found many at once, and the rare others (a tab) are stepped over.
+constexpr unsigned char kLastControl = 31;
 
-// How many of the sixteen bytes from bytes come before the first that ends a
-// plain run: all sixteen are tested at once, one compare per ending byte.
-std::size_t PlainBytes(const std::uint8_t* bytes) {
+#ifdef __SSE2__
+constexpr std::size_t kPrintingTest = 64;
+
+// Bit i set where byte i of the sixteen from bytes is a control byte: the
+// only bytes that taking 31 away, stopping at zero, brings to zero.
+std::uint64_t ControlBits(const std::uint8_t* bytes) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i ends = _mm_cmpeq_epi8(block, _mm_setzero_si128());
-  for (char end : {kLineFeed, kCarriageReturn, kEndOfFileMark}) {
-    ends = _mm_or_si128(ends, _mm_cmpeq_epi8(block, _mm_set1_epi8(end)));
-  }
-  const auto mask = static_cast<unsigned>(_mm_movemask_epi8(ends)) | (1u << kPlainTest);
-  return static_cast<std::size_t>(std::countr_zero(mask));
+  const __m128i above = _mm_subs_epu8(block, _mm_set1_epi8(static_cast<char>(kLastControl)));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())));
+}
+
+// How many of the 64 bytes from bytes come before the first control byte:
+// most lines end within them, so the test is seldom repeated for a line.
+std::size_t PrintingBytes(const std::uint8_t* bytes) {
+  const std::uint64_t mask = ControlBits(bytes) | ControlBits(bytes + 16) << 16 |
+                             ControlBits(bytes + 32) << 32 | ControlBits(bytes + 48) << 48;
+  return mask == 0 ? kPrintingTest : static_cast<std::size_t>(std::countr_zero(mask));
 }
 #else
-constexpr std::size_t kPlainTest = 8;
+constexpr std::size_t kPrintingTest = 8;
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 
-// How many of the eight bytes from bytes come before the first that ends a
-// plain run: all eight are tested at once.
-std::size_t PlainBytes(const std::uint8_t* bytes) {
+// How many of the eight bytes from bytes come before the first control byte:
+// the lowest byte marked is always one below 32, those above it need not be.
+std::size_t PrintingBytes(const std::uint8_t* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
-  std::uint64_t ends = 0;
-  for (std::uint64_t end : {char{0}, kLineFeed, kCarriageReturn, kEndOfFileMark}) {
-    const std::uint64_t same = word ^ (end * kOnes);
-    ends |= (same - kOnes) & ~same & kHighBits;
-  }
-  return static_cast<std::size_t>(std::countr_zero(ends)) / 8;
+  const std::uint64_t controls = (word - (kLastControl + 1) * kOnes) & ~word & kHighBits;
+  if (controls == 0) return kPrintingTest;
+  return static_cast<std::size_t>(std::countr_zero(controls)) / 8;
 }
 #endif
 
 }  // namespace
 
-SourceReader::SourceReader(InputFile& file) : file_(file), block_(kBlockSize) { ReadBlock(); }
+// The block has room for one test of many bytes past its end, so that no
+// test needs a bounds check.
+SourceReader::SourceReader(InputFile& file) : file_(file), block_(kBlockSize + kPrintingTest) {
+  ReadBlock();
+}
 
 void SourceReader::ReadBlock() {
   next_ = 0;
@@ -70,7 +79,7 @@ void SourceReader::ReadBlock() {
     data_ended_ = true;
     return;
   }
-  const long result = file_.Read(block_.data(), block_.size());
+  const long result = file_.Read(block_.data(), kBlockSize);
   if (result < 0) throw RunError(static_cast<int>(-result), locations::kSourceReadFailed);
   if (result > 0) {
     held_ = static_cast<std::size_t>(result);
@@ -125,34 +134,31 @@ bool SourceReader::TakeAfterLineFeed() {
 // Most lines lie inside the block and end with CR LF or a lone CR: they are
 // handed out where they stand. Everything else goes byte by byte.
 std::size_t SourceReader::TakePlainLine() {
-  const std::size_t start = next_;
-  const std::size_t limit = std::min(held_ - start, kLineLimit);
+  const std::uint8_t* const start = block_.data() + next_;
+  const std::size_t limit = std::min(held_ - next_, kLineLimit);
   std::size_t length = 0;
-  while (length < limit) {
-    if (start + length + kPlainTest > block_.size()) {
-      if (kEndsPlainRun[block_[start + length]]) break;
-      ++length;
-      continue;
+  for (;;) {
+    length += PrintingBytes(start + length);
+    // The bytes tested at once may reach past the line's limit or the bytes held.
+    if (length >= limit) break;
+    const std::uint8_t byte = start[length];
+    if (byte == kCarriageReturn) {
+      // A LF after it may lie in the next block.
+      if (next_ + length + 1 == held_) return kNotPlain;
+      const bool line_feed = start[length + 1] == kLineFeed;
+      next_ += length + 1 + line_feed;
+      next_text_line_ += line_feed;
+      last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+      return length;
     }
-    const std::size_t plain = PlainBytes(block_.data() + start + length);
-    length += plain;
-    if (plain < kPlainTest) break;
+    if (kEndsPlainRun[byte]) return kNotPlain;
+    ++length;
   }
-  // The bytes tested at once may reach past the line's limit or the bytes held.
-  length = std::min(length, limit);
-  if (length == kLineLimit) {
-    next_ += kLineLimit;
-    last_line_end_ = LineEnd::kNone;
-  } else if (length == limit || block_[start + length] != kCarriageReturn ||
-             start + length + 1 == held_) {
-    return kNotPlain;
-  } else {
-    const bool line_feed = block_[start + length + 1] == kLineFeed;
-    next_ += length + 1 + line_feed;
-    next_text_line_ += line_feed;
-    last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
-  }
-  return length;
+  // A full line is plain; one that runs into the end of the bytes held is not.
+  if (limit < kLineLimit) return kNotPlain;
+  next_ += kLineLimit;
+  last_line_end_ = LineEnd::kNone;
+  return kLineLimit;
 }
 
 std::string_view SourceReader::ReadSourceLine() {
@@ -161,6 +167,7 @@ std::string_view SourceReader::ReadSourceLine() {
     const std::size_t start = next_;
     const std::size_t length = TakePlainLine();
     if (length != kNotPlain) {
+      holds_line_feed_ = false;
       return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
     }
   }
@@ -182,6 +189,7 @@ std::string_view SourceReader::ReadSourceLine() {
     if (Store(byte)) break;
     if (byte == kLineFeed && TakeAfterLineFeed()) break;
   }
+  holds_line_feed_ = std::memchr(line_.data(), kLineFeed, line_length_) != nullptr;
   return std::string_view(line_.data(), line_length_);
 }
 

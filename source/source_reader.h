@@ -23,6 +23,9 @@ class SourceReader {
   // text: kNone after a full line of 255 or at the end of the data.
   enum class LineEnd : std::uint8_t { kNone, kCarriageReturn, kCarriageReturnLineFeed };
   LineEnd LastLineEnd() const { return last_line_end_; }
+  // Whether the last line read holds a LF, which the listing breaks it at:
+  // told here so that the listing need not look for one.
+  bool LastLineHoldsLineFeed() const { return holds_line_feed_; }
   // The text line, counted from 1 by LF as editors count, on which the last
   // line read began.
   std::uint64_t TextLine() const { return text_line_; }
@@ -52,6 +55,7 @@ class SourceReader {
   std::array<char, kLineLimit> line_{};
   std::size_t line_length_ = 0;
   LineEnd last_line_end_ = LineEnd::kNone;
+  bool holds_line_feed_ = false;
   std::uint64_t text_line_ = 1;
   std::uint64_t next_text_line_ = 1;
 };

@@ -85,25 +85,30 @@ TEST(SourceReaderTest, PiecesEndingAnywhereGiveTheSameLines) {
   }
 }
 
-// How each line ended, whether it stood plain in the block or was taken byte
-// by byte: the next line's place in the text follows from it.
-TEST(SourceReaderTest, TellsHowEachLineEnded) {
+// How each line ended and whether it holds a LF, whether it stood plain in
+// the block or was taken byte by byte: the next line's place in the text
+// follows from the end, the listing's pieces from the LF.
+TEST(SourceReaderTest, TellsHowEachLineEndedAndWhetherItHoldsALineFeed) {
   using End = SourceReader::LineEnd;
   const std::string x300(300, 'X');
-  const std::string bytes = "10 A\r\n20 B\r30\n\r\r\n" + x300 + "\r" + kZero + "9";
+  const std::string bytes = "10 A\r\n20 B\r30\n\r\r\n" + x300 + "\r" + kZero + "9\n";
   const std::vector<End> ends = {End::kCarriageReturnLineFeed, End::kCarriageReturn,
                                  End::kCarriageReturnLineFeed, End::kNone,
                                  End::kCarriageReturn,         End::kNone};
+  const std::vector<bool> line_feeds = {false, false, true, false, false, true};
   for (std::size_t piece = 1; piece <= bytes.size(); piece += 7) {
     FakeInputFile file(bytes);
     file.LimitPieces(piece);
     SourceReader reader(file);
     std::vector<End> seen;
+    std::vector<bool> seen_line_feeds;
     while (!reader.EndOfInput()) {
       reader.ReadSourceLine();
       seen.push_back(reader.LastLineEnd());
+      seen_line_feeds.push_back(reader.LastLineHoldsLineFeed());
     }
     EXPECT_THAT(seen, ElementsAreArray(ends)) << "pieces of " << piece;
+    EXPECT_THAT(seen_line_feeds, ElementsAreArray(line_feeds)) << "pieces of " << piece;
   }
 }
 
@@ -133,9 +138,11 @@ TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   EXPECT_THAT(ReadAll(bytes), ElementsAre(bytes.substr(0, 255), bytes.substr(255)));
 }
 
-// Each byte that ends a plain run, at every place in the bytes tested at once.
+// Each byte that ends a plain run, and each other control byte, which a line
+// keeps, at every place in the bytes tested at once and in the next ones.
 TEST(SourceReaderTest, RunEndsAreFoundAtEveryOffset) {
-  for (std::size_t at = 0; at <= 20; ++at) {
+  const std::string tail(40, 'T');
+  for (std::size_t at = 0; at <= 70; ++at) {
     const std::string front(at, 'X');
     EXPECT_THAT(ReadAll(front + "\r\nYY\r\n\x1a"), ElementsAre(front, "YY")) << at;
     EXPECT_THAT(ReadAll(front + "\rYY\r\n\x1a"), ElementsAre(front, "YY")) << at;
@@ -143,6 +150,10 @@ TEST(SourceReaderTest, RunEndsAreFoundAtEveryOffset) {
     EXPECT_THAT(ReadAll(front + std::string(1, '\0') + "Z\r\n\x1a"), ElementsAre(front + "Z"))
         << at;
     EXPECT_THAT(ReadAll(front + "\r\n\x1aZZ\r\n"), ElementsAre(front)) << at;
+    for (const char* kept : {"\t", "\x01", "\x0c", "\x1b\x1f", "\x7f\x80\xff"}) {
+      const std::string line = front + kept + tail;
+      EXPECT_THAT(ReadAll(line + "\r\nYY\r\n\x1a"), ElementsAre(line, "YY")) << at;
+    }
   }
 }
 

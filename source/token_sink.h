@@ -1,17 +1,40 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace brambler {
 
-// Receives every token the line scanner finishes, at its boundary: the
-// pending token (never empty here), the name suffix in force and the line
-// number the token is filed under.
+// A token the line scanner finished, kept until it is handed on with the
+// others of its line: a view into the line (of at most 255 bytes), valid
+// while the line is.
+struct PendingToken {
+  std::string_view Text() const { return {data, length}; }
+  // The only suffix the scanner gives a name is that of ERASE.
+  std::string_view NameSuffix() const { return erase ? "(" : std::string_view(); }
+
+  const char* data;
+  std::uint32_t length;
+  bool erase;
+};
+
+// Receives every token the line scanner finishes: the pending token (never
+// empty here), the name suffix in force and the line number the token is
+// filed under.
 class TokenSink {
  public:
   virtual ~TokenSink() = default;
   virtual void FlushToken(std::string_view token, std::string_view name_suffix,
                           float current_line_number) = 0;
+  // Tokens of one line, in the order scanned, handed on before the next line
+  // is read: one call a line rather than one a token. Filed one by one
+  // unless a sink does better.
+  virtual void FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
+    for (const PendingToken& token : tokens) {
+      FlushToken(token.Text(), token.NameSuffix(), current_line_number);
+    }
+  }
 };
 
 // Shows each scanned line number as progress, before it is folded.
@@ -19,6 +42,9 @@ class LineNumberEcho {
  public:
   virtual ~LineNumberEcho() = default;
   virtual void Echo(float line_number) = 0;
+  // A line number written as plain digits (never negative), whose float is
+  // the line number: an echo may take its digits from the integer.
+  virtual void EchoPlain(long line_number) { Echo(static_cast<float>(line_number)); }
 };
 
 }  // namespace brambler

@@ -7,9 +7,12 @@
 
 namespace brambler {
 
-std::int16_t RefLineRounding::RefLineOf(float current_line_number) {
-  if (current_line_number == rounded_line_number_) return rounded_ref_line_;
-  const float rounded = std::round(current_line_number);
+[[gnu::noinline]] std::int16_t RefLineRounding::Round(float current_line_number) {
+  // Most line numbers are whole and in range, and need no rounding.
+  const bool whole =
+      current_line_number >= -32768.0f && current_line_number <= 32767.0f &&
+      static_cast<float>(static_cast<int>(current_line_number)) == current_line_number;
+  const float rounded = whole ? current_line_number : std::round(current_line_number);
   if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
     throw RunError(errors::kOverflow, locations::kRefLineOverflow);
   }

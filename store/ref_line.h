@@ -9,9 +9,24 @@ namespace brambler {
 class RefLineRounding {
  public:
   // Raises Overflow where the rounded number is out of the 16-bit range.
-  std::int16_t RefLineOf(float current_line_number);
+  std::int16_t RefLineOf(float current_line_number) {
+    if (current_line_number == rounded_line_number_) return rounded_ref_line_;
+    // Most line numbers are whole and in range: kept without a call.
+    if (current_line_number >= -32768.0f && current_line_number <= 32767.0f) {
+      const auto whole = static_cast<std::int16_t>(current_line_number);
+      if (static_cast<float>(whole) == current_line_number) {
+        rounded_line_number_ = current_line_number;
+        rounded_ref_line_ = whole;
+        return whole;
+      }
+    }
+    return Round(current_line_number);
+  }
 
  private:
+  // A line number not asked for just before and not whole in range.
+  std::int16_t Round(float current_line_number);
+
   // The rounding of the last line number asked for: a line's tokens share it.
   float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();
   std::int16_t rounded_ref_line_ = 0;

@@ -5,63 +5,71 @@
 
 namespace brambler {
 
+RefLists::RefLists() { Clear(); }
+
 void RefLists::Clear() {
-  left_.fill(nullptr);
-  blocks_.clear();
+  left_.fill(kNoRoom);
+  slots_.clear();
+  free_slots_.clear();
   block_used_ = kBlockLines;
-  own_.clear();
-  own_free_.clear();
 }
 
 void RefLists::Move(RefList& list) {
-  // Past the largest room (over a thousand million lines) the run is out of memory.
-  if (list.size_class + 1 >= kClasses) throw std::bad_alloc();
-  const auto size_class = static_cast<std::uint8_t>(list.size_class + 1);
-  std::int16_t* lines = Take(size_class);
-  if (list.count != 0) std::memcpy(lines, list.lines, list.count * sizeof *lines);
-  if (list.lines != nullptr) Leave(list.lines, list.size_class);
-  list.lines = lines;
-  list.size_class = size_class;
+  const std::uint8_t old_class = SizeClass(list);
+  const std::uint32_t count = Count(list);
+  const auto size_class = static_cast<std::uint8_t>(old_class + 1);
+  // Past the largest room (over 33 million lines) the run is out of memory;
+  // the small rooms grow at every step.
+  if (size_class >= kFirstOwnClass && (size_class >= kClasses || Room(size_class) <= count)) {
+    throw std::bad_alloc();
+  }
+  const std::uint32_t place = Take(size_class);
+  if (old_class != 0) {
+    std::memcpy(At(place), At(list.place), count * sizeof(std::int16_t));
+    Leave(list.place, old_class);
+  }
+  list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
 }
 
-std::int16_t* RefLists::Take(std::uint8_t size_class) {
-  const std::uint32_t room = Room(size_class);
-  if (room >= kOwnAllocation) {
-    std::uint32_t number;
-    if (own_free_.empty()) {
-      number = static_cast<std::uint32_t>(own_.size());
-      own_.emplace_back();
-    } else {
-      number = own_free_.back();
-      own_free_.pop_back();
-    }
-    own_[number] = std::make_unique_for_overwrite<std::int16_t[]>(kOwnHeader + room);
-    std::memcpy(own_[number].get(), &number, sizeof number);
-    return own_[number].get() + kOwnHeader;
+std::uint32_t RefLists::NewSlot(std::size_t lines) {
+  std::uint32_t slot;
+  if (free_slots_.empty()) {
+    if (slots_.size() >> (32 - kSlotBits) != 0) throw std::bad_alloc();
+    slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.emplace_back();
+  } else {
+    slot = free_slots_.back();
+    free_slots_.pop_back();
   }
-  if (std::int16_t* lines = left_[size_class]; lines != nullptr) {
-    std::memcpy(&left_[size_class], lines, kPlace);
-    return lines;
+  slots_[slot] = std::make_unique_for_overwrite<std::int16_t[]>(lines);
+  return slot;
+}
+
+std::uint32_t RefLists::Take(std::uint8_t size_class) {
+  const std::uint32_t room = Room(size_class);
+  if (size_class >= kFirstOwnClass) return NewSlot(room) << kSlotBits;
+  if (const std::uint32_t place = left_[size_class]; place != kNoRoom) {
+    std::memcpy(&left_[size_class], At(place), sizeof place);
+    return place;
   }
   if (kBlockLines - block_used_ < room) {
-    blocks_.push_back(std::make_unique_for_overwrite<std::int16_t[]>(kBlockLines));
+    block_ = NewSlot(kBlockLines);
     block_used_ = 0;
   }
-  std::int16_t* lines = blocks_.back().get() + block_used_;
+  const std::uint32_t place = block_ << kSlotBits | block_used_;
   block_used_ += room;
-  return lines;
+  return place;
 }
 
-void RefLists::Leave(std::int16_t* lines, std::uint8_t size_class) {
-  if (Room(size_class) < kOwnAllocation) {
-    std::memcpy(lines, &left_[size_class], kPlace);
-    left_[size_class] = lines;
+void RefLists::Leave(std::uint32_t place, std::uint8_t size_class) {
+  if (size_class < kFirstOwnClass) {
+    std::memcpy(At(place), &left_[size_class], sizeof place);
+    left_[size_class] = place;
     return;
   }
-  std::uint32_t number;
-  std::memcpy(&number, lines - kOwnHeader, sizeof number);
-  own_[number].reset();
-  own_free_.push_back(number);
+  const std::uint32_t slot = place >> kSlotBits;
+  slots_[slot].reset();
+  free_slots_.push_back(slot);
 }
 
 }  // namespace brambler

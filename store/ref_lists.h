@@ -9,11 +9,12 @@
 
 namespace brambler {
 
-// One symbol's RefLine values in recorded order, side by side.
+// One symbol's RefLine values in recorded order, side by side, told by
+// eight bytes: where its room lies, and its count with the room's size
+// class above it (RefLists reads them).
 struct RefList {
-  std::int16_t* lines = nullptr;
-  std::uint32_t count = 0;
-  std::uint8_t size_class = 0;  // its room: RefLists::Room(size_class) lines
+  std::uint32_t place = 0;
+  std::uint32_t count_class = 0;
 };
 
 // The room of every symbol's RefList. A list that fills up moves to room
@@ -24,26 +25,43 @@ struct RefList {
 // are never smaller than a place.
 class RefLists {
  public:
-  RefLists() = default;
+  RefLists();
   RefLists(const RefLists&) = delete;
   RefLists& operator=(const RefLists&) = delete;
 
   void Clear();
   void Append(RefList& list, std::int16_t ref_line) {
-    if (list.count == Room(list.size_class)) Move(list);
-    list.lines[list.count++] = ref_line;
+    if (list.count_class == kFull[SizeClass(list)]) Move(list);
+    At(list.place)[Count(list)] = ref_line;
+    ++list.count_class;  // the count stays below its room, so its class holds
   }
-  static std::span<const std::int16_t> Lines(const RefList& list) {
-    return {list.lines, list.count};
+  // A new list, of one line.
+  RefList Start(std::int16_t ref_line) {
+    const std::uint32_t place = Take(1);
+    At(place)[0] = ref_line;
+    return RefList{place, 1 | std::uint32_t{1} << kCountBits};
+  }
+  std::span<const std::int16_t> Lines(const RefList& list) const {
+    if (Count(list) == 0) return {};
+    return {At(list.place), Count(list)};
+  }
+  static std::uint32_t Count(const RefList& list) { return list.count_class & kCountMask; }
+  static std::uint8_t SizeClass(const RefList& list) {
+    return static_cast<std::uint8_t>(list.count_class >> kCountBits);
   }
   static std::uint32_t Room(std::uint8_t size_class) { return kRooms[size_class]; }
 
  private:
-  static constexpr int kClasses = 192;
-  static constexpr std::size_t kPlace = sizeof(std::int16_t*);
-  static constexpr std::uint64_t kSmallestRoom = kPlace / sizeof(std::int16_t);
-  // Rooms this large are allocated one by one, and given back when left;
-  // the number of their allocation stands in the two lines before them.
+  // A count takes the low 25 bits, its class the 7 above: no room is larger
+  // than the count can tell.
+  static constexpr int kCountBits = 25;
+  static constexpr std::uint32_t kCountMask = (std::uint32_t{1} << kCountBits) - 1;
+  static constexpr int kClasses = 1 << (32 - kCountBits);
+  // A room left behind holds the place of the one left before it.
+  static constexpr std::uint64_t kSmallestRoom = 4;
+  static_assert(kSmallestRoom * sizeof(std::int16_t) >= sizeof(RefList::place));
+  static constexpr std::uint32_t kNoRoom = UINT32_MAX;
+  // Rooms this large are allocated one by one, and given back when left.
   static constexpr std::uint32_t kOwnAllocation = 64;
   // The long lists hold most references: their rooms grow by an eighth, so
   // that less of them stands empty, and the copies are cheap beside filing.
@@ -54,22 +72,44 @@ class RefLists {
     for (int c = 1; c < kClasses; ++c) {
       rooms[c] = static_cast<std::uint32_t>(room);
       const std::uint64_t larger = room < kOwnAllocation ? room * 7 / 5 : room * 9 / 8;
-      room = std::min<std::uint64_t>(std::max(room + 1, larger), UINT32_MAX);
+      room = std::min<std::uint64_t>(std::max(room + 1, larger), kCountMask);
     }
     return rooms;
   }();
-  static constexpr std::size_t kOwnHeader = 2;
-  static constexpr std::size_t kBlockLines = 64 * 1024;
+  // A list's count and class where its room is full.
+  static constexpr std::array<std::uint32_t, kClasses> kFull = [] {
+    std::array<std::uint32_t, kClasses> full{};
+    for (int c = 0; c < kClasses; ++c) full[c] = kRooms[c] | std::uint32_t(c) << kCountBits;
+    return full;
+  }();
+  // The first class of rooms allocated one by one.
+  static constexpr int kFirstOwnClass = [] {
+    int c = 0;
+    while (kRooms[c] < kOwnAllocation) ++c;
+    return c;
+  }();
+  // A place is a slot's number and a line in it: a slot holds a block of
+  // small rooms, or one room of its own at line 0. Blocks are small, so
+  // that slots are many: over a million lists past the small rooms.
+  static constexpr int kSlotBits = 12;
+  static constexpr std::uint32_t kBlockLines = std::uint32_t{1} << kSlotBits;
 
+  std::int16_t* At(std::uint32_t place) const {
+    return slots_[place >> kSlotBits].get() + (place & (kBlockLines - 1));
+  }
+  std::int16_t* LinesOf(const RefList& list) const { return At(list.place); }
   void Move(RefList& list);
-  std::int16_t* Take(std::uint8_t size_class);
-  void Leave(std::int16_t* lines, std::uint8_t size_class);
+  // The place of a room of size_class, and a place's room given back.
+  std::uint32_t Take(std::uint8_t size_class);
+  void Leave(std::uint32_t place, std::uint8_t size_class);
+  // A slot's number for an allocation of lines.
+  std::uint32_t NewSlot(std::size_t lines);
 
-  std::vector<std::unique_ptr<std::int16_t[]>> blocks_;
-  std::size_t block_used_ = kBlockLines;
-  std::array<std::int16_t*, kClasses> left_{};  // the last room left of each size
-  std::vector<std::unique_ptr<std::int16_t[]>> own_;
-  std::vector<std::uint32_t> own_free_;  // numbers of allocations given back
+  std::vector<std::unique_ptr<std::int16_t[]>> slots_;
+  std::vector<std::uint32_t> free_slots_;  // slots whose room was given back
+  std::uint32_t block_ = 0;                // the slot of the block rooms are cut from
+  std::uint32_t block_used_ = kBlockLines;
+  std::array<std::uint32_t, kClasses> left_;  // the last room left of each size, or kNoRoom
 };
 
 }  // namespace brambler

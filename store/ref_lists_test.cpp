@@ -24,10 +24,10 @@ TEST(RefListsTest, ListsGrowingSideBySideKeepTheirLines) {
       expected[list].push_back(line);
     }
     for (std::size_t l = 0; l < refs.size(); ++l) {
-      const std::span<const std::int16_t> lines = RefLists::Lines(refs[l]);
+      const std::span<const std::int16_t> lines = lists.Lines(refs[l]);
       ASSERT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
           << "round " << round << ", list " << l;
-      EXPECT_GE(RefLists::Room(refs[l].size_class), refs[l].count);
+      EXPECT_GE(RefLists::Room(RefLists::SizeClass(refs[l])), RefLists::Count(refs[l]));
     }
     lists.Clear();
   }

@@ -10,8 +10,10 @@
 namespace brambler {
 
 // Finds a known symbol by its key without walking its chain: an open
-// addressing table of symbol numbers, each with 32 bits of its key's hash, so
-// that a probe seldom looks at a key that is not the one sought.
+// addressing table of entries of 32 bits, each a symbol's number and, in the
+// bits its place in the table does not tell, its key's hash, so that a probe
+// seldom looks at a key that is not the one sought. A table of n entries
+// holds fewer than n symbols, so a number takes the low log2(n) bits.
 class SymbolIndex {
  public:
   static constexpr std::uint32_t kNone = UINT32_MAX;
@@ -26,8 +28,11 @@ class SymbolIndex {
   // One multiply per eight bytes; the product's high half is the best mixed.
   // Given here so that filing has it inline.
   static Key Hashed(std::string_view key, bool kind) {
+    return HashedFrom(HeadOf(key.data(), std::min(key.size(), sizeof(std::uint64_t))), key, kind);
+  }
+  // The same, where the key's head is known already.
+  static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
     const std::size_t size = key.size();
-    const std::uint64_t head = HeadOf(key.data(), std::min(size, sizeof head));
     std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
     for (std::size_t at = sizeof hash; at < size; at += sizeof hash) {
       const std::size_t part = std::min(size - at, sizeof hash);
@@ -37,20 +42,29 @@ class SymbolIndex {
   }
 
   SymbolIndex();
-  void Clear();
-  // Gives the table's memory back; Find must not be asked until Clear.
+  // Empties the table and makes it large enough for symbols numbered below
+  // symbols: the entries keep only part of each hash, so a table is grown
+  // by filing its symbols again.
+  void Clear(std::size_t symbols = 0);
+  // Gives the table's memory back; Find and Insert must not be asked until Clear.
   void Release();
   bool Released() const { return entries_.empty(); }
   // The symbol filed under hash for which is_key(symbol) holds, or kNone.
   template <typename IsKey>
   std::uint32_t Find(std::uint32_t hash, IsKey is_key) const {
     for (std::uint32_t at = hash & mask_;; at = (at + 1) & mask_) {
-      const Entry& entry = entries_[at];
-      if (entry.symbol == kNone) return kNone;
-      if (entry.hash == hash && is_key(entry.symbol)) return entry.symbol;
+      const std::uint32_t entry = entries_[at];
+      if (entry == kFree) return kNone;
+      // Within the mask where the bits above it agree with the hash.
+      if ((entry ^ hash) <= mask_ && is_key(entry & mask_)) return entry & mask_;
     }
   }
-  // The key is not filed yet.
+  // At most three quarters full, so that a probe meets a free entry within
+  // a few; and every number is below the mask.
+  bool HasRoomFor(std::uint32_t symbol) const {
+    return (count_ + 1) * 4 <= entries_.size() * 3 && symbol < mask_;
+  }
+  // Files symbol, whose key is not filed yet, under hash; HasRoomFor(symbol).
   void Insert(std::uint32_t hash, std::uint32_t symbol);
 
  private:
@@ -78,14 +92,12 @@ class SymbolIndex {
     return head;
   }
 
-  struct Entry {
-    std::uint32_t symbol = kNone;
-    std::uint32_t hash = 0;
-  };
+  // An entry is the hash's bits above the mask and the symbol's number in
+  // the bits of the mask; a free entry has all bits set, which no symbol's
+  // entry has, as every number is below the mask.
+  static constexpr std::uint32_t kFree = UINT32_MAX;
 
-  void Place(const Entry& entry);
-
-  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> entries_;
   std::uint32_t mask_ = 0;
   std::size_t count_ = 0;
 };

@@ -28,19 +28,7 @@ std::string_view BuiltKey(std::string_view token, std::string_view name_suffix,
   return buffer;
 }
 
-int KeyBucket(std::string_view token, std::string_view key) {
-  if (IsName(token)) return static_cast<unsigned char>(key.front()) + 1;
-  return NumberKeyBucket(key);
-}
-
-int NumberKeyBucket(std::string_view key) {
-  // Line numbers, nearly every number-like key, read at once.
-  if (key.size() >= 2 && key[1] >= '0' && key[1] <= '9') {
-    if (key[0] == ' ') return key[1] - '0';
-    if (key[0] >= '0' && key[0] <= '9') {
-      return std::min(10 * (key[0] - '0') + (key[1] - '0'), kBucketCount - 1);
-    }
-  }
+int ReadNumberKeyBucket(std::string_view key) {
   const NumberReading reading = ReadNumber(key.substr(0, 2));
   if (reading.overflow) return 0;
   const double bucket = std::round(reading.value);

@@ -35,13 +35,32 @@ inline std::string_view KeyOf(std::string_view token, std::string_view name_suff
   return BuiltKey(token, name_suffix, buffer);
 }
 
-// The chain of a token's key, 0..91: the token decides whether the key is a
-// name, as a long number-like token can leave a key that begins with a letter.
-int KeyBucket(std::string_view token, std::string_view key);
-
 // The value of a number-like key's first two characters. One reading 92 or
 // more has no head of its own and goes to chain 91, where digits sort ahead of
-// the "Z" names.
-int NumberKeyBucket(std::string_view key);
+// the "Z" names. Inline, as the store order asks for one per symbol.
+int ReadNumberKeyBucket(std::string_view key);  // the keys the inline path leaves
+inline int NumberKeyBucket(std::string_view key) {
+  // Line numbers, nearly every number-like key, read at once.
+  if (key.size() >= 2 && key[1] >= '0' && key[1] <= '9') {
+    if (key[0] == ' ') return key[1] - '0';
+    if (key[0] >= '0' && key[0] <= '9') {
+      const int bucket = 10 * (key[0] - '0') + (key[1] - '0');
+      return bucket < kBucketCount ? bucket : kBucketCount - 1;
+    }
+  }
+  return ReadNumberKeyBucket(key);
+}
+
+// The chain of a name's key, told by its first letter.
+inline int NameKeyBucket(std::string_view key) {
+  return static_cast<unsigned char>(key.front()) + 1;
+}
+
+// The chain of a token's key, 0..91: the token decides whether the key is a
+// name, as a long number-like token can leave a key that begins with a letter.
+inline int KeyBucket(std::string_view token, std::string_view key) {
+  if (IsName(token)) return NameKeyBucket(key);
+  return NumberKeyBucket(key);
+}
 
 }  // namespace brambler

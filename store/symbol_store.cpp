@@ -4,8 +4,12 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <span>
+#include <utility>
 
+#include "platform/short_copy.h"
 #include "store/symbol_key.h"
 
 namespace brambler {
@@ -17,48 +21,69 @@ std::uint64_t InByteOrder(std::uint64_t head) {
   return head;
 }
 
+// A symbol's number with its head in byte order, as the store order sorts them.
+struct HeadedSymbol {
+  std::uint64_t head;
+  std::uint32_t symbol;
+};
+
+// A head's byte, counted from the least significant, by a load of its own
+// rather than shifted out of the word.
+unsigned char ByteOf(const HeadedSymbol& key, std::size_t byte) {
+  const std::size_t at = std::endian::native == std::endian::little ? byte : 7 - byte;
+  return reinterpret_cast<const unsigned char*>(&key.head)[at];
+}
+
+// Sorted by head, stably: where they are few, each moved down past the
+// larger heads; else by one byte at a time from the least significant on,
+// only the bytes that vary among them. Gives where the sorted keys lie, in
+// keys or in spare, so that they are not copied back.
+std::span<HeadedSymbol> SortByHead(std::span<HeadedSymbol> keys, HeadedSymbol* spare) {
+  constexpr std::size_t kFew = 32;
+  if (keys.size() <= kFew) {
+    for (std::size_t at = 1; at < keys.size(); ++at) {
+      const HeadedSymbol key = keys[at];
+      std::size_t to = at;
+      for (; to > 0 && keys[to - 1].head > key.head; --to) keys[to] = keys[to - 1];
+      keys[to] = key;
+    }
+    return keys;
+  }
+  // A byte's tallies do not depend on the keys' order, so those of every
+  // byte come from one pass; a byte that does not vary has one tally of all.
+  constexpr std::size_t kBytes = sizeof(std::uint64_t);
+  std::array<std::array<std::uint32_t, 256>, kBytes> tallies{};
+  for (const HeadedSymbol& key : keys) {
+    for (std::size_t byte = 0; byte < kBytes; ++byte) ++tallies[byte][ByteOf(key, byte)];
+  }
+  std::span<HeadedSymbol> from = keys;
+  std::span<HeadedSymbol> to(spare, keys.size());
+  for (std::size_t byte = 0; byte < kBytes; ++byte) {
+    std::array<std::uint32_t, 256>& next = tallies[byte];
+    if (next[ByteOf(keys[0], byte)] == keys.size()) continue;
+    std::uint32_t start = 0;
+    for (std::uint32_t& tally : next) start += std::exchange(tally, start);
+    for (const HeadedSymbol& key : from) to[next[ByteOf(key, byte)]++] = key;
+    std::swap(from, to);
+  }
+  return from;
+}
 }  // namespace
 
 void SymbolStore::ResetStore() {
   symbols_.clear();
-  texts_.assign(kTextsEnd, '\0');
+  if (texts_room_ < kTextsEnd) GrowTexts(kTextsEnd);
+  std::memset(texts_.get(), 0, kTextsEnd);
+  texts_size_ = kTextsEnd;
   index_.Clear();
   ref_lists_.Clear();
   reference_count_ = 0;
 }
 
-// Converted before anything is filed, so a failing line leaves no half-filed
-// symbol; a line number out of range could never repeat a stored one.
-void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
-                             float current_line_number) {
-  if (token.empty()) return;
-  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
-  const bool name = IsName(token);
-  const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
-  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
-  static_assert(sizeof(Symbol) <= 24);
-  const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
-  if (index_.Released()) RefileIndex();
-  const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
-    return IsKey(symbols_[symbol], key, length_kind, hashed.head);
-  });
-  if (known == SymbolIndex::kNone) {
-    FileNewSymbol(key, length_kind, hashed, ref_line);
-    return;
-  }
-  // Only the last record is compared, so a line number that returns later is
-  // recorded again. Compared rounded, as stored, so that a line numbered 1.5
-  // is recorded once too.
-  Symbol& symbol = symbols_[known];
-  if (symbol.last_ref_line == ref_line) return;
-  symbol.last_ref_line = ref_line;
-  ref_lists_.Append(symbol.refs, ref_line);
-  ++reference_count_;
-}
+namespace {
 
-std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
-  // Bytes past the head are masked off; the texts end in zeros of a head's
-  // size, so the last text's head is read whole too.
+// The bits of the first length bytes of a word loaded from memory.
+std::uint64_t HeadMask(std::size_t length) {
   static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kMasks = [] {
     std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
     for (std::size_t length = 1; length < masks.size(); ++length) {
@@ -67,18 +92,108 @@ std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
     }
     return masks;
   }();
+  return kMasks[std::min(length, sizeof(std::uint64_t))];
+}
+
+}  // namespace
+
+// Only the last record is compared, so a line number that returns later is
+// recorded again. Compared rounded, as stored, so that a line numbered 1.5
+// is recorded once too.
+[[gnu::always_inline]] inline void SymbolStore::Refer(Symbol& symbol, std::int16_t ref_line) {
+  if (symbol.last_ref_line == ref_line) return;
+  symbol.last_ref_line = ref_line;
+  ref_lists_.Append(symbol.refs, ref_line);
+  ++reference_count_;
+}
+
+// Most tokens are their own key of at most a head's length (a name with no
+// suffix, a number-like token of five characters): filed from one head and
+// hash worked out of the token, by a path that leaves a new symbol and every
+// other token to calls at its end.
+template <bool kIndexHeld, typename RefLineOf, typename FileElse>
+[[gnu::always_inline]] inline void SymbolStore::FileCommon(std::string_view token, bool suffixed,
+                                                           RefLineOf ref_line_of,
+                                                           FileElse file_else) {
+  const std::size_t size = token.size();
+  const bool name = IsName(token);
+  const bool own_key = name ? !suffixed : size == kNumberKeyLength;
+  // On a big-endian machine the hash is not worked out of the head in memory order.
+  if (std::endian::native != std::endian::little || !own_key || size > sizeof(std::uint64_t) ||
+      (!kIndexHeld && index_.Released())) {
+    return file_else();
+  }
+  const std::int16_t ref_line = ref_line_of();
+  const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
+  const SymbolIndex::Key hashed = SymbolIndex::Hashed(token, name);
+  const std::uint64_t head = hashed.head;
+  const std::uint32_t hash = hashed.hash;
+  const std::uint64_t mask = HeadMask(size);
+  const std::uint32_t known = index_.Find(hash, [&](std::uint32_t symbol) {
+    return symbols_[symbol].length_kind == length_kind && HeadMatches(symbols_[symbol], head, mask);
+  });
+  if (known == SymbolIndex::kNone) return FileNewSymbol(token, length_kind, hash, ref_line);
+  Refer(symbols_[known], ref_line);
+}
+
+void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
+                             float current_line_number) {
+  FileCommon<false>(
+      token, !name_suffix.empty(), [&] { return rounding_.RefLineOf(current_line_number); },
+      [&] { FileToken(token, name_suffix, current_line_number); });
+}
+
+// The line is rounded before its first token is filed, as filing it alone
+// would round it: a line out of range leaves none of its tokens filed.
+void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
+  if (tokens.empty()) return;
+  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
+  // Filing never gives the index back, and refiles it when given back.
+  if (index_.Released()) RefileIndex();
+  for (const PendingToken& token : tokens) {
+    FileCommon<true>(
+        token.Text(), token.erase, [ref_line] { return ref_line; },
+        [&] { FileToken(token.Text(), token.NameSuffix(), current_line_number); });
+  }
+}
+
+// Converted before anything is filed, so a failing line leaves no half-filed
+// symbol; a line number out of range could never repeat a stored one.
+[[gnu::noinline]] void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
+                                              float current_line_number) {
+  if (token.empty()) return;
+  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
+  const bool name = IsName(token);
+  const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
+  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
+  static_assert(sizeof(Symbol) == 16);
+  const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
+  if (index_.Released()) RefileIndex();
+  const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
+    return IsKey(symbols_[symbol], key, length_kind, hashed.head);
+  });
+  if (known == SymbolIndex::kNone) {
+    FileNewSymbol(key, length_kind, hashed.hash, ref_line);
+    return;
+  }
+  Refer(symbols_[known], ref_line);
+}
+
+// Bytes past the head are masked off; the texts end in zeros of a head's
+// size, so the last text's head is read whole too.
+std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
   std::uint64_t head;
-  std::memcpy(&head, texts_.data() + symbol.text_at, sizeof head);
-  const std::size_t length = symbol.length_kind & ~kNameKind;
-  return head & kMasks[std::min(length, sizeof head)];
+  std::memcpy(&head, texts_.get() + symbol.text_at, sizeof head);
+  return head & HeadMask(symbol.length_kind & ~kNameKind);
 }
 
 bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
                         std::uint64_t head) const {
   if (symbol.length_kind != length_kind) return false;
-  const char* text = texts_.data() + symbol.text_at;
+  const char* text = texts_.get() + symbol.text_at;
   if constexpr (std::endian::native == std::endian::little) {
-    if (HeadOf(symbol) != head) return false;
+    // Of the same length as the key, so the key's mask serves.
+    if (!HeadMatches(symbol, head, HeadMask(key.size()))) return false;
     return key.size() <= sizeof head ||
            std::memcmp(text + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
   }
@@ -86,32 +201,58 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
 }
 
 void SymbolStore::RefileIndex() {
-  index_.Clear();
+  index_.Clear(symbols_.size());
   for (std::uint32_t number = 0; number < symbols_.size(); ++number) {
     const Symbol& symbol = symbols_[number];
-    index_.Insert(SymbolIndex::Hashed(TextOf(symbol), (symbol.length_kind & kNameKind) != 0).hash,
-                  number);
+    const bool name = (symbol.length_kind & kNameKind) != 0;
+    // A stored text's head is one load; on a little-endian machine it is
+    // the head the hash is worked out of.
+    const SymbolIndex::Key hashed =
+        std::endian::native == std::endian::little
+            ? SymbolIndex::HashedFrom(HeadOf(symbol), TextOf(symbol), name)
+            : SymbolIndex::Hashed(TextOf(symbol), name);
+    index_.Insert(hashed.hash, number);
   }
 }
 
-void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
-                                const SymbolIndex::Key& hashed, std::int16_t ref_line) {
+void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind, std::uint32_t hash,
+                                std::int16_t ref_line) {
   // Texts are placed by 32 bits: beyond them the run is out of memory.
-  if (texts_.size() + key.size() > UINT32_MAX) throw std::bad_alloc();
+  if (texts_size_ + key.size() > UINT32_MAX) throw std::bad_alloc();
   const auto number = static_cast<std::uint32_t>(symbols_.size());
-  const std::size_t text_at = texts_.size() - kTextsEnd;
-  symbols_.push_back({RefList{}, static_cast<std::uint32_t>(text_at), length_kind, ref_line});
-  texts_.resize(text_at);
-  texts_.append(key);
-  texts_.append(kTextsEnd, '\0');
-  index_.Insert(hashed.hash, number);
-  ref_lists_.Append(symbols_.back().refs, ref_line);
+  const std::size_t text_at = texts_size_ - kTextsEnd;
+  symbols_.push_back(
+      {ref_lists_.Start(ref_line), static_cast<std::uint32_t>(text_at), length_kind, ref_line});
+  // The key takes the place of the zeros at the end, which follow it again.
+  if (texts_size_ + key.size() > texts_room_) GrowTexts(texts_size_ + key.size());
+  char* const text = texts_.get() + text_at;
+  CopyShort(text, key.data(), key.size());
+  std::memset(text + key.size(), 0, kTextsEnd);
+  texts_size_ += key.size();
+  // A full index is filed again, the new symbol with the rest, in a table
+  // twice as large.
+  if (index_.HasRoomFor(number)) {
+    index_.Insert(hash, number);
+  } else {
+    RefileIndex();
+  }
   ++reference_count_;
+}
+
+// Doubled, as the records are: what doubling leaves empty is never written,
+// so it takes no memory, and each byte is copied half as often as by steps
+// of a quarter.
+void SymbolStore::GrowTexts(std::size_t needed) {
+  const std::size_t room = std::max(needed, 2 * texts_room_);
+  auto texts = std::make_unique_for_overwrite<char[]>(room);
+  if (texts_size_ != 0) std::memcpy(texts.get(), texts_.get(), texts_size_);
+  texts_ = std::move(texts);
+  texts_room_ = room;
 }
 
 // A name's key begins with the name, so it tells its own chain.
 int SymbolStore::ChainOf(const Symbol& symbol, std::string_view text) {
-  return (symbol.length_kind & kNameKind) != 0 ? KeyBucket(text, text) : NumberKeyBucket(text);
+  return (symbol.length_kind & kNameKind) != 0 ? NameKeyBucket(text) : NumberKeyBucket(text);
 }
 
 std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(symbols_.size()); }
@@ -120,28 +261,48 @@ std::int64_t SymbolStore::ReferenceCount() const { return reference_count_; }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // Counted into their chains in order of first occurrence, then each chain
-  // sorted by its keys' first eight bytes at one compare (the head, read
-  // from the first byte on); the rest of the text decides only between keys
-  // that share them. No two symbols of one chain have the same text.
+  // sorted by its keys' first eight bytes (the head, read at once); the rest
+  // of the text decides only between keys that share them. No two symbols of
+  // one chain have the same text.
   std::array<std::uint32_t, kBucketCount + 1> starts{};
   std::vector<std::uint8_t> chains(symbols_.size());
   for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
     chains[s] = static_cast<std::uint8_t>(ChainOf(symbols_[s], TextOf(symbols_[s])));
     ++starts[chains[s] + 1];
   }
-  for (int chain = 0; chain < kBucketCount; ++chain) starts[chain + 1] += starts[chain];
+  std::uint32_t longest = 0;
+  for (int chain = 0; chain < kBucketCount; ++chain) {
+    longest = std::max(longest, starts[chain + 1]);
+    starts[chain + 1] += starts[chain];
+  }
   std::array<std::uint32_t, kBucketCount> next{};
   std::copy_n(starts.begin(), kBucketCount, next.begin());
   std::vector<std::uint32_t> order(symbols_.size());
   for (std::uint32_t s = 0; s < symbols_.size(); ++s) order[next[chains[s]]++] = s;
-  const auto before = [this](std::uint32_t a, std::uint32_t b) {
-    const std::uint64_t head_a = InByteOrder(HeadOf(symbols_[a]));
-    const std::uint64_t head_b = InByteOrder(HeadOf(symbols_[b]));
-    if (head_a != head_b) return head_a < head_b;
-    return TextOf(symbols_[a]) < TextOf(symbols_[b]);
+  chains = {};
+  const auto headed = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
+  const auto spare = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
+  const auto by_text = [this](const HeadedSymbol& a, const HeadedSymbol& b) {
+    return TextOf(symbols_[a.symbol]) < TextOf(symbols_[b.symbol]);
   };
   for (int chain = 0; chain < kBucketCount; ++chain) {
-    std::sort(order.begin() + starts[chain], order.begin() + starts[chain + 1], before);
+    const std::span<std::uint32_t> members(order.begin() + starts[chain],
+                                           order.begin() + starts[chain + 1]);
+    const std::span<HeadedSymbol> unsorted(headed.get(), members.size());
+    for (std::size_t at = 0; at < members.size(); ++at) {
+      unsorted[at] = {InByteOrder(HeadOf(symbols_[members[at]])), members[at]};
+    }
+    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get());
+    // A run of equal heads is sorted when the next head differs; the last
+    // run, which none follows, after the loop.
+    std::size_t run = 0;
+    for (std::size_t at = 1; at < keys.size(); ++at) {
+      if (keys[at].head == keys[at - 1].head) continue;
+      if (at - run > 1) std::sort(keys.begin() + run, keys.begin() + at, by_text);
+      run = at;
+    }
+    if (keys.size() - run > 1) std::sort(keys.begin() + run, keys.end(), by_text);
+    for (std::size_t at = 0; at < members.size(); ++at) members[at] = keys[at].symbol;
   }
   return order;
 }
@@ -150,7 +311,7 @@ void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
   index_.Release();
   for (std::uint32_t symbol : StoreOrder()) {
     const Symbol& s = symbols_[symbol];
-    visit(TextOf(s), RefLists::Lines(s.refs));
+    visit(TextOf(s), ref_lists_.Lines(s.refs));
   }
 }
 

@@ -112,6 +112,46 @@ TEST(SymbolStoreTest, KeysOfEveryLengthDifferingInTheirLastByteStayApart) {
   EXPECT_EQ(Texts(store), keys);
 }
 
+// Names of every first letter with tails of any bytes, the high ones among
+// them, sharing starts of every length: byte order, compared unsigned.
+TEST(SymbolStoreTest, NamesOfAnyBytesKeepByteOrder) {
+  std::mt19937 random(11);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3000; ++i) {
+    std::string name(1, static_cast<char>('A' + random() % 26));
+    const std::size_t shared = random() % 12;
+    name += std::string(shared, 'Q');
+    for (std::size_t length = random() % 6; length > 0; --length) {
+      name += static_cast<char>(random() % 256);
+    }
+    names.push_back(name);
+  }
+  SymbolStore store;
+  FileAll(store, names, 10);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  EXPECT_EQ(Texts(store), names);
+}
+
+// A chain too long to sort by moving each key down, whose keys differ in
+// their last byte, and one of them also in a byte of its own before it, at
+// each place: the one decides.
+TEST(SymbolStoreTest, OneKeyOtherInOneByteKeepsByteOrder) {
+  for (std::size_t place = 1; place < 7; ++place) {
+    SCOPED_TRACE(place);
+    std::vector<std::string> names;
+    for (int last = 0; last < 40; ++last) {
+      names.push_back("ABBBBBB" + std::string(1, static_cast<char>('C' + last)));
+    }
+    names.push_back("ABBBBBBz");
+    names.back()[place] = 'A';
+    SymbolStore store;
+    FileAll(store, names, 10);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(Texts(store), names);
+  }
+}
+
 // Each symbol's last line decides a repeat, however the line's tokens interleave.
 TEST(SymbolStoreTest, InterleavedRepeatsInOneLineAreRecordedOnce) {
   SymbolStore store;
@@ -139,6 +179,29 @@ TEST(SymbolStoreTest, ErasedNameJoinsItsArray) {
   EXPECT_EQ(Walk(store), (Listing{{"A", {30}}, {"A(", {10, 20}}}));
 }
 
+// A number-like token of five characters is its own key, a longer one
+// leaves its last five: filed under one symbol, in either order.
+TEST(SymbolStoreTest, NumberKeyFromTokensOfEveryLengthIsOneSymbol) {
+  struct Case {
+    std::string own_key;
+    std::string longer;
+  };
+  for (const Case& c : std::vector<Case>{{"12345", "912345"},
+                                         {"12345", "0000012345"},
+                                         {"1.5E3", "91.5E3"},
+                                         {"&H1F0", "&H&H1F0"}}) {
+    for (const bool own_first : {true, false}) {
+      SymbolStore store;
+      const std::string& first = own_first ? c.own_key : c.longer;
+      const std::string& second = own_first ? c.longer : c.own_key;
+      store.FlushToken(first, "", 10);
+      store.FlushToken(second, "", 20);
+      store.FlushToken(first, "", 30);
+      EXPECT_EQ(Walk(store), (Listing{{c.own_key, {10, 20, 30}}})) << c.longer << own_first;
+    }
+  }
+}
+
 TEST(SymbolStoreTest, ReturningLineNumberIsRecordedAgain) {
   SymbolStore store;
   for (float line : {10.0f, 20.0f, 20.0f, 10.0f}) store.FlushToken("X", "", line);
@@ -151,8 +214,9 @@ struct LineCase {
 };
 
 TEST(SymbolStoreTest, LineNumbersAreRoundedHalfAwayFromZero) {
-  const LineCase cases[] = {{-25536, -25536}, {1.5f, 2},         {-2.5f, -3},
-                            {2.4f, 2},        {32767.4f, 32767}, {-32768.4f, -32768}};
+  const LineCase cases[] = {{-25536, -25536},  {1.5f, 2},           {-2.5f, -3},
+                            {2.4f, 2},         {32767.4f, 32767},   {-32768.4f, -32768},
+                            {32767.0f, 32767}, {-32768.0f, -32768}, {-0.0f, 0}};
   for (const LineCase& c : cases) {
     SymbolStore store;
     store.FlushToken("X", "", c.current_line_number);
@@ -182,6 +246,52 @@ TEST(SymbolStoreTest, LineOutsideSixteenBitsOverflows) {
     store.FlushToken("Y", "", 5);
     EXPECT_EQ(store.ReferenceCount(), 1);
   }
+}
+
+// Views into one line, as the scanner hands them over.
+std::vector<PendingToken> PendingOf(std::string_view line, const std::vector<bool>& erased) {
+  std::vector<PendingToken> tokens;
+  std::size_t at = 0;
+  for (bool erase : erased) {
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    tokens.push_back({line.data() + at, static_cast<std::uint32_t>(end - at), erase});
+    at = end + 1;
+  }
+  return tokens;
+}
+
+TEST(SymbolStoreTest, LineHandedOverWholeIsFiledAsItsTokensOneByOne) {
+  const std::string lines[] = {"A 100 A ABCDEFGHIJ B$ 12345 &H1F", "A B$ A( 1 ABCDEFGHIJ A",
+                               "B$ LONGERNAME 100 A"};
+  const std::vector<bool> erased[] = {{false, false, false, false, false, false, false},
+                                      {false, true, true, false, false, true},
+                                      {false, false, false, true}};
+  SymbolStore by_line;
+  SymbolStore by_token;
+  for (int at = 0; at < 3; ++at) {
+    for (float line : {10.0f * (at + 1), 10.0f * (at + 1), 5.5f}) {
+      const std::vector<PendingToken> tokens = PendingOf(lines[at], erased[at]);
+      by_line.FlushLine(tokens, line);
+      for (const PendingToken& token : tokens) {
+        by_token.FlushToken(token.Text(), token.NameSuffix(), line);
+      }
+    }
+    // A walk gives the index back; the next line files it again.
+    EXPECT_EQ(Walk(by_line), Walk(by_token));
+  }
+  EXPECT_EQ(Walk(by_line), Walk(by_token));
+  EXPECT_EQ(by_line.ReferenceCount(), by_token.ReferenceCount());
+  EXPECT_EQ(Walk(by_line).front(), (Listing::value_type{"    1", {20, 6}}));
+}
+
+TEST(SymbolStoreTest, LineOutsideSixteenBitsHandedOverWholeFilesNoneOfItsTokens) {
+  const std::string line = "Y NEW ABCDEFGHIJ 100";
+  SymbolStore store;
+  store.FlushToken("Y", "", 5);
+  EXPECT_THROW(store.FlushLine(PendingOf(line, {false, false, true, false}), 40000), RunError);
+  EXPECT_EQ(Walk(store), (Listing{{"Y", {5}}}));
+  store.FlushLine({}, 40000);
+  EXPECT_EQ(store.ReferenceCount(), 1);
 }
 
 TEST(SymbolStoreTest, ResetEmptiesTheStore) {

@@ -30,6 +30,10 @@ class EchoTee : public LineNumberEcho {
     first_.Echo(line_number);
     second_.Echo(line_number);
   }
+  void EchoPlain(long line_number) override {
+    first_.EchoPlain(line_number);
+    second_.EchoPlain(line_number);
+  }
 
  private:
   LineNumberEcho& first_;

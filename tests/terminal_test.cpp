@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -29,12 +30,19 @@ class PseudoTerminal {
     size.ws_row = 25;
     size.ws_col = 80;
     const char* binary = std::getenv("BRAMBLER_BINARY");
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    // The modes are read before the tool starts: read after, they could
+    // already be the tool's own on a busy machine.
+    int slave = -1;
+    if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return;
+    tcgetattr(master_, &found_);
+    child_ = fork();
     if (child_ == 0) {
+      close(master_);
+      if (login_tty(slave) != 0) _exit(127);
       if (start == Start::kUnderAJobShell) RunShell(folder, binary);
       RunTool(folder, binary);
     }
-    tcgetattr(master_, &found_);
+    close(slave);
   }
   ~PseudoTerminal() {
     if (child_ > 0 && !ended_) {

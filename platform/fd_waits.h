@@ -13,4 +13,10 @@ class StopSignals;
 // the errno of the failure; EINTR when a stop signal ended it.
 int WriteWaiting(int fd, const void* data, std::size_t size, const StopSignals* stops);
 
+// Waits in the same slices until fd has bytes, its end or a failure for a
+// read to tell: false when a stop signal came first. A signal caught between
+// a look at the note and a read that blocks would otherwise go unseen until
+// input came.
+bool WaitReadable(int fd, const StopSignals& stops);
+
 }  // namespace brambler

@@ -1,4 +1,4 @@
-#include "platform/write_waiting.h"
+#include "platform/fd_waits.h"
 
 #include <poll.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@ namespace brambler {
 
 namespace {
 
-// A signal that comes just before poll() is still seen this soon.
+// A stop signal that comes just before poll() is still seen this soon.
 constexpr int kSliceMs = 100;
 
 }  // namespace
@@ -34,6 +34,15 @@ int WriteWaiting(int fd, const void* data, std::size_t size, const StopSignals* 
     }
   }
   return 0;
+}
+
+bool WaitReadable(int fd, const StopSignals& stops) {
+  for (;;) {
+    if (stops.Caught() != 0) return false;
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, kSliceMs);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+  }
 }
 
 }  // namespace brambler
