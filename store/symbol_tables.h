@@ -1,9 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace brambler {
 
@@ -13,7 +14,26 @@ class SymbolTables {
  public:
   // A symbol's RefLine values in recorded order, held side by side.
   using RefLines = std::span<const std::int16_t>;
-  using SymbolVisit = std::function<void(std::string_view symbol_text, RefLines ref_lines)>;
+  // What is done with each symbol, held by reference for the one walk: a
+  // call through one pointer with the text and lines in registers, where a
+  // std::function passed them through memory.
+  class SymbolVisit {
+   public:
+    template <typename Visit>
+    requires(!std::same_as<std::remove_cvref_t<Visit>, SymbolVisit> &&
+             std::invocable<const Visit&, std::string_view, RefLines>)
+        SymbolVisit(const Visit& visit)
+        : visit_(&visit), call_([](const void* visit, std::string_view text, RefLines lines) {
+            (*static_cast<const Visit*>(visit))(text, lines);
+          }) {}
+    void operator()(std::string_view symbol_text, RefLines ref_lines) const {
+      call_(visit_, symbol_text, ref_lines);
+    }
+
+   private:
+    const void* visit_;
+    void (*call_)(const void* visit, std::string_view symbol_text, RefLines ref_lines);
+  };
 
   virtual ~SymbolTables() = default;
   // Every symbol in store order: chains 0..91, each in ascending byte order.
