@@ -36,9 +36,10 @@ unsigned char ByteOf(const HeadedSymbol& key, std::size_t byte) {
 
 // Sorted by head, stably: where they are few, each moved down past the
 // larger heads; else by one byte at a time from the least significant on,
-// only the bytes that vary among them. Gives where the sorted keys lie, in
-// keys or in spare, so that they are not copied back.
-std::span<HeadedSymbol> SortByHead(std::span<HeadedSymbol> keys, HeadedSymbol* spare) {
+// only the bytes that vary among them (the bits of varying). Gives where the
+// sorted keys lie, in keys or in spare, so that they are not copied back.
+std::span<HeadedSymbol> SortByHead(std::span<HeadedSymbol> keys, HeadedSymbol* spare,
+                                   std::uint64_t varying) {
   constexpr std::size_t kFew = 32;
   if (keys.size() <= kFew) {
     for (std::size_t at = 1; at < keys.size(); ++at) {
@@ -49,24 +50,43 @@ std::span<HeadedSymbol> SortByHead(std::span<HeadedSymbol> keys, HeadedSymbol* s
     }
     return keys;
   }
-  // A byte's tallies do not depend on the keys' order, so those of every
-  // byte come from one pass; a byte that does not vary has one tally of all.
+  // The varying bytes, least significant first; a byte's tallies do not
+  // depend on the keys' order, so those of every such byte come from one pass.
   constexpr std::size_t kBytes = sizeof(std::uint64_t);
-  std::array<std::array<std::uint32_t, 256>, kBytes> tallies{};
+  std::array<std::size_t, kBytes> bytes{};
+  std::size_t byte_count = 0;
+  for (std::size_t byte = 0; byte < kBytes; ++byte) {
+    if (((varying >> (8 * byte)) & 0xff) != 0) bytes[byte_count++] = byte;
+  }
+  std::array<std::array<std::uint32_t, 256>, kBytes> tallies;
+  for (std::size_t pass = 0; pass < byte_count; ++pass) tallies[pass].fill(0);
   for (const HeadedSymbol& key : keys) {
-    for (std::size_t byte = 0; byte < kBytes; ++byte) ++tallies[byte][ByteOf(key, byte)];
+    for (std::size_t pass = 0; pass < byte_count; ++pass) ++tallies[pass][ByteOf(key, bytes[pass])];
   }
   std::span<HeadedSymbol> from = keys;
   std::span<HeadedSymbol> to(spare, keys.size());
-  for (std::size_t byte = 0; byte < kBytes; ++byte) {
-    std::array<std::uint32_t, 256>& next = tallies[byte];
-    if (next[ByteOf(keys[0], byte)] == keys.size()) continue;
+  for (std::size_t pass = 0; pass < byte_count; ++pass) {
+    std::array<std::uint32_t, 256>& next = tallies[pass];
+    const std::size_t byte = bytes[pass];
     std::uint32_t start = 0;
     for (std::uint32_t& tally : next) start += std::exchange(tally, start);
     for (const HeadedSymbol& key : from) to[next[ByteOf(key, byte)]++] = key;
     std::swap(from, to);
   }
   return from;
+}
+
+// Each run of equal heads sorted by its whole texts, when the next head
+// differs; the last run, which none follows, after the loop.
+template <typename ByText>
+void SortEqualHeads(std::span<HeadedSymbol> keys, ByText by_text) {
+  std::size_t run = 0;
+  for (std::size_t at = 1; at < keys.size(); ++at) {
+    if (keys[at].head == keys[at - 1].head) continue;
+    if (at - run > 1) std::sort(keys.begin() + run, keys.begin() + at, by_text);
+    run = at;
+  }
+  if (keys.size() - run > 1) std::sort(keys.begin() + run, keys.end(), by_text);
 }
 }  // namespace
 
@@ -289,19 +309,21 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     const std::span<std::uint32_t> members(order.begin() + starts[chain],
                                            order.begin() + starts[chain + 1]);
     const std::span<HeadedSymbol> unsorted(headed.get(), members.size());
+    // A bit that varies among the heads is set in some and clear in others;
+    // equal heads can only be those of texts longer than a head.
+    std::uint64_t any_set = 0;
+    std::uint64_t all_set = ~std::uint64_t{0};
+    bool long_texts = false;
     for (std::size_t at = 0; at < members.size(); ++at) {
-      unsorted[at] = {InByteOrder(HeadOf(symbols_[members[at]])), members[at]};
+      const Symbol& symbol = symbols_[members[at]];
+      const std::uint64_t head = InByteOrder(HeadOf(symbol));
+      unsorted[at] = {head, members[at]};
+      any_set |= head;
+      all_set &= head;
+      long_texts |= (symbol.length_kind & ~kNameKind) > sizeof head;
     }
-    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get());
-    // A run of equal heads is sorted when the next head differs; the last
-    // run, which none follows, after the loop.
-    std::size_t run = 0;
-    for (std::size_t at = 1; at < keys.size(); ++at) {
-      if (keys[at].head == keys[at - 1].head) continue;
-      if (at - run > 1) std::sort(keys.begin() + run, keys.begin() + at, by_text);
-      run = at;
-    }
-    if (keys.size() - run > 1) std::sort(keys.begin() + run, keys.end(), by_text);
+    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), any_set & ~all_set);
+    if (long_texts) SortEqualHeads(keys, by_text);
     for (std::size_t at = 0; at < members.size(); ++at) members[at] = keys[at].symbol;
   }
   return order;
