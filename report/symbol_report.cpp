@@ -26,19 +26,25 @@ constexpr std::size_t kPictureLength = 9;
 constexpr std::size_t kIndent = kRefColumn - 1;
 static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
 
-// The last two digits: as pairs behind hundreds, else with a blank for a tens' zero.
-constexpr std::size_t kAloneAt = 200;
+// The last two digits as one word each, in memory order: as pairs behind
+// hundreds, else with a blank for a tens' zero.
+constexpr std::size_t kPairs = 100;
 constexpr auto kLastPairs = [] {
-  std::array<char, 2 * kAloneAt> pairs{};
-  for (std::size_t i = 0; i < kAloneAt; ++i) pairs[i] = pairs[kAloneAt + i] = kDigitPairs[i];
-  for (std::size_t i = 0; i < 10; ++i) pairs[kAloneAt + 2 * i] = ' ';
+  std::array<std::uint16_t, 2 * kPairs> pairs{};
+  for (std::size_t i = 0; i < 2 * kPairs; ++i) {
+    const std::size_t pair = i % kPairs;
+    const char tens = i >= kPairs && pair < 10 ? ' ' : kDigitPairs[2 * pair];
+    pairs[i] =
+        static_cast<std::uint16_t>(static_cast<unsigned char>(tens) |
+                                   static_cast<unsigned char>(kDigitPairs[2 * pair + 1]) << 8);
+  }
   return pairs;
 }();
 
 // The picture "    #####" of each hundred of line numbers: four blanks and
 // the hundreds right-aligned in the first three digit places, blank where
 // the number has no digit. The eighth byte, which the last pair covers,
-// holds where in kLastPairs that pair is found.
+// holds where in kLastPairs that pair's kind begins.
 constexpr auto kHundredsPictures = [] {
   std::array<std::uint64_t, 65536 / 100 + 1> pictures{};
   for (unsigned hundreds = 0; hundreds < pictures.size(); ++hundreds) {
@@ -46,7 +52,7 @@ constexpr auto kHundredsPictures = [] {
     for (unsigned rest = hundreds, at = 6; rest != 0; rest /= 10, --at) {
       picture[at] = static_cast<char>('0' + rest % 10);
     }
-    picture[7] = static_cast<char>(hundreds == 0 ? kAloneAt : 0);
+    picture[7] = static_cast<char>(hundreds == 0 ? kPairs : 0);
     for (std::size_t at = 0; at < sizeof picture; ++at) {
       pictures[hundreds] |= std::uint64_t{static_cast<unsigned char>(picture[at])} << (8 * at);
     }
@@ -62,7 +68,7 @@ char* PutRefLine(char* picture, std::int16_t ref_line) {
   const unsigned last = value - hundreds * 100;
   const std::uint64_t hundreds_picture = kHundredsPictures[hundreds];
   std::memcpy(picture, &hundreds_picture, sizeof hundreds_picture);
-  std::memcpy(picture + 7, &kLastPairs[(hundreds_picture >> 56) + 2 * last], 2);
+  std::memcpy(picture + 7, &kLastPairs[(hundreds_picture >> 56) + last], 2);
   return picture + kPictureLength;
 }
 
