@@ -67,6 +67,37 @@ PlainField PlainLineNumber(std::string_view line) {
   return {-1, 0};
 }
 
+// The first place from at whose bit is set: the line's end has its bit.
+template <std::uint64_t LineMaskBlock::*kMask>
+std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
+  std::size_t block = at / 64;
+  std::uint64_t bits = (masks[block].*kMask) & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) bits = masks[++block].*kMask;
+  return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// The first place from at that does not continue a token: at the latest the
+// line's end, which continues none.
+std::size_t TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
+  std::size_t block = at / 64;
+  std::uint64_t bits = ~masks[block].word & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) bits = ~masks[++block].word;
+  return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+// Whether the bytes [from, to), which start nothing, hold one that ends what
+// ERASE began: a parenthesis or any other that is no blank, comma, digit,
+// point or type mark.
+bool EndsErase(std::string_view line, std::size_t from, std::size_t to) {
+  for (std::size_t at = from; at < to; ++at) {
+    const CharClass char_class = ClassOf(line[at]);
+    if (char_class == CharClass::kOpeningParenthesis || char_class == CharClass::kOther) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo)
@@ -107,7 +138,6 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
 
 // What a letter with no token pending starts: a keyword, or a name.
 std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanState& state) {
-  state.reference = false;
   const int keyword = keywords_.FindKeywordAt(line, at, line[at]);
   if (keyword == KeywordTable::kNone) return TakeToken(line, at, state);
   // Most keywords do nothing but end what ERASE began: tested first, with
@@ -136,9 +166,7 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
         __builtin_unreachable();
     }
   }
-  // A blank after a keyword, as most have, does nothing: passed over here.
-  const std::size_t after = at + step.length;
-  return after + (after < line.size() && line[after] == ' ');
+  return at + step.length;
 }
 
 // PendingToken runs from start over every character that continues it and is
@@ -147,28 +175,25 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
-  const std::size_t length = line.size();
-  std::size_t boundary = start + 1;
-  // The class of the character at the boundary; the line's end is Other.
-  CharClass after = CharClass::kOther;
-  for (; boundary < length; ++boundary) {
-    const CharClass char_class = ClassOf(line[boundary]);
-    if (LengthensToken(char_class)) continue;
-    if (char_class != CharClass::kTypeMark) {
-      after = char_class;
-      break;
-    }
-    state.reference = false;
-  }
+  const std::size_t boundary = TokenBoundary(state.masks, start + 1);
   // An opening parenthesis ends the token as its last character, and is
   // then scanned as itself.
-  const std::size_t end = boundary + (after == CharClass::kOpeningParenthesis);
+  const std::size_t end = boundary + (boundary < line.size() && line[boundary] == '(');
   if (state.pending == kPendingCapacity) {
     FlushPending(state.pending);
     state.pending = 0;
   }
   pending_[state.pending++] = {line.data() + start, static_cast<std::uint32_t>(end - start),
                                state.erase};
+  return boundary;
+}
+
+// A line number after GOTO and its kind; a type mark in it ends the reference.
+std::size_t LineScanner::TakeReference(std::string_view line, std::size_t start, ScanState& state) {
+  const std::size_t boundary = TakeToken(line, start, state);
+  for (std::size_t at = start + 1; at < boundary; ++at) {
+    if (ClassOf(line[at]) == CharClass::kTypeMark) state.reference = false;
+  }
   return boundary;
 }
 
@@ -190,52 +215,37 @@ void LineScanner::ScanLine(std::string_view line) {
   }
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
-  // Each step gives the place of the next character to scan.
+  if (LineMaskBlocks(length) > masks_.size()) masks_.resize(LineMaskBlocks(length));
+  ClassifyLine(line, masks_.data());
   ScanState state;
+  state.masks = masks_.data();
+  // Each step gives the place of the next character to scan. Between the
+  // bytes that start something lie only bytes that change the state.
   std::size_t at = field_length;
-  while (at < length) {
-    switch (ClassOf(line[at])) {
-      case CharClass::kLetter:
-        at = ScanLetter(line, at, state);
-        break;
-      case CharClass::kBlank:
-      case CharClass::kComma:
-        ++at;
-        break;
-      case CharClass::kDigitOrPoint:
-        if (state.reference) {
-          at = TakeToken(line, at, state);
-        } else {
-          do ++at;
-          while (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint);
-        }
-        break;
-      case CharClass::kDoubleQuote: {
-        state.reference = false;
-        const std::size_t closing = line.find('"', at + 1);
-        at = closing == std::string_view::npos ? length : closing + 1;
-        break;
+  for (;;) {
+    // Only blanks and commas keep a line number to come.
+    if (state.reference) [[unlikely]] {
+      while (at < length && (line[at] == ' ' || line[at] == ',')) ++at;
+      if (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint) {
+        at = TakeReference(line, at, state);
+        continue;
       }
-      case CharClass::kApostrophe:
-        at = length;
-        break;
-      case CharClass::kAmpersand:
-        state.reference = false;
-        at = TakeToken(line, at, state);
-        break;
-      case CharClass::kTypeMark:
-        state.reference = false;
-        ++at;
-        break;
-      case CharClass::kOpeningParenthesis:
-      case CharClass::kOther:
-        state.reference = false;
-        state.erase = false;
-        ++at;
-        break;
-      default:
-        // Every class has its case: this spares the switch a test of range.
-        __builtin_unreachable();
+      state.reference = false;
+    }
+    const std::size_t event = NextSet<&LineMaskBlock::event>(state.masks, at);
+    if (state.erase) [[unlikely]]
+      state.erase = !EndsErase(line, at, event);
+    if (event == length) break;
+    const char c = line[event];
+    if (ClassOf(c) == CharClass::kLetter) [[likely]] {
+      at = ScanLetter(line, event, state);
+    } else if (c == '"') {
+      const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
+      at = closing + (closing < length);
+    } else if (c == '&') {
+      at = TakeToken(line, event, state);
+    } else {
+      break;  // the apostrophe: the rest is a remark
     }
   }
   if (state.pending != 0) {

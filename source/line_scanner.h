@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "source/keyword_table.h"
+#include "source/line_masks.h"
 #include "source/token_sink.h"
 
 namespace brambler {
@@ -28,11 +30,12 @@ class LineScanner {
 
   // What the characters scanned so far in the line tell the next ones: a
   // line number may follow (ReferenceMode), names are filed with the
-  // suffix "(" (after ERASE); how many tokens are pending.
+  // suffix "(" (after ERASE); how many tokens are pending; the line's masks.
   struct ScanState {
     bool reference = false;
     bool erase = false;
     std::size_t pending = 0;
+    const LineMaskBlock* masks = nullptr;
   };
   // More tokens than this in a line are handed on in parts.
   static constexpr std::size_t kPendingCapacity = 64;
@@ -42,6 +45,7 @@ class LineScanner {
   // Each gives the place of the character after those it took.
   std::size_t ScanLetter(std::string_view line, std::size_t at, ScanState& state);
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
+  std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
   void FlushPending(std::size_t count);
 
   const KeywordTable& keywords_;
@@ -57,6 +61,8 @@ class LineScanner {
   std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
   std::array<PendingToken, kPendingCapacity> pending_;
+  // Room for the masks of the longest line yet, those the reader gives at first.
+  std::vector<LineMaskBlock> masks_ = std::vector<LineMaskBlock>(LineMaskBlocks(255));
 };
 
 }  // namespace brambler

@@ -1,0 +1,179 @@
+#include "source/line_masks.h"
+
+#include <array>
+#include <cstring>
+
+#include "source/char_class.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace brambler {
+namespace {
+
+enum Kind : std::uint8_t { kEvent = 1, kWord = 2, kQuote = 4 };
+
+constexpr std::array<std::uint8_t, 256> MakeKinds() {
+  std::array<std::uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    const CharClass char_class = kCharClasses[c];
+    std::uint8_t kind = 0;
+    if (char_class == CharClass::kLetter || char_class == CharClass::kDoubleQuote ||
+        char_class == CharClass::kApostrophe || char_class == CharClass::kAmpersand) {
+      kind |= kEvent;
+    }
+    if (LengthensToken(char_class) || char_class == CharClass::kTypeMark) kind |= kWord;
+    if (char_class == CharClass::kDoubleQuote) kind |= kQuote;
+    kinds[c] = kind;
+  }
+  return kinds;
+}
+
+constexpr std::array<std::uint8_t, 256> kKinds = MakeKinds();
+
+void ClearBlocks(std::size_t length, LineMaskBlock* blocks) {
+  for (std::size_t block = 0; block < LineMaskBlocks(length); ++block) blocks[block] = {};
+}
+
+void MarkEnd(std::size_t length, LineMaskBlock* blocks) {
+  const std::uint64_t end = std::uint64_t{1} << (length % 64);
+  blocks[length / 64].event |= end;
+  blocks[length / 64].quote |= end;
+}
+
+// The bytes [from, to) of the line, whose blocks are clear.
+void AddBytes(std::string_view line, std::size_t from, std::size_t to, LineMaskBlock* blocks) {
+  for (std::size_t at = from; at < to; ++at) {
+    const std::uint8_t kind = kKinds[static_cast<unsigned char>(line[at])];
+    LineMaskBlock& block = blocks[at / 64];
+    const unsigned place = at % 64;
+    block.event |= std::uint64_t{(kind & kEvent) != 0} << place;
+    block.word |= std::uint64_t{(kind & kWord) != 0} << place;
+    block.quote |= std::uint64_t{(kind & kQuote) != 0} << place;
+  }
+}
+
+#if defined(__SSE2__)
+struct ChunkBits {
+  unsigned event;
+  unsigned word;
+  unsigned quote;
+};
+
+// Whether each byte lies in [low, low + count): moved so the range starts at
+// the lowest signed byte, then one signed compare.
+inline __m128i InRange(__m128i bytes, char low, int count) {
+  const __m128i moved = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - low)));
+  return _mm_cmplt_epi8(moved, _mm_set1_epi8(static_cast<char>(-128 + count)));
+}
+
+inline ChunkBits ClassifyBytes16(__m128i bytes) {
+  const __m128i letter = InRange(bytes, 'A', 26);
+  const __m128i quote = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('"'));
+  // The type marks ! # $ % lie around the double quote.
+  const __m128i type_mark = _mm_andnot_si128(quote, InRange(bytes, '!', 5));
+  const __m128i digit_or_point =
+      _mm_or_si128(InRange(bytes, '0', 10), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
+  const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit_or_point), type_mark);
+  const __m128i event = _mm_or_si128(_mm_or_si128(letter, quote),
+                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
+                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))));
+  return {static_cast<unsigned>(_mm_movemask_epi8(event)),
+          static_cast<unsigned>(_mm_movemask_epi8(word)),
+          static_cast<unsigned>(_mm_movemask_epi8(quote))};
+}
+
+inline ChunkBits ClassifyChunk(const char* at) {
+  return ClassifyBytes16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// A line's chunks gathered into their blocks' masks in registers, each
+// block stored once.
+class BlockBuilder {
+ public:
+  explicit BlockBuilder(LineMaskBlock* blocks) : blocks_(blocks) {}
+  // Chunks come in order, 16 places apart from place 0.
+  void Add(ChunkBits bits) {
+    if (place_ == 64) Store();
+    event_ |= std::uint64_t{bits.event} << place_;
+    word_ |= std::uint64_t{bits.word} << place_;
+    quote_ |= std::uint64_t{bits.quote} << place_;
+    place_ += 16;
+  }
+  // The end's bit, in the block under way or, after a block's last full
+  // chunk, the next; then that block is stored.
+  void End(std::size_t length) {
+    if (length % 64 == 0 && place_ == 64) Store();
+    const std::uint64_t end = std::uint64_t{1} << (length % 64);
+    event_ |= end;
+    quote_ |= end;
+    Store();
+  }
+
+ private:
+  void Store() {
+    *blocks_++ = {event_, word_, quote_};
+    event_ = word_ = quote_ = 0;
+    place_ = 0;
+  }
+  LineMaskBlock* blocks_;
+  std::uint64_t event_ = 0;
+  std::uint64_t word_ = 0;
+  std::uint64_t quote_ = 0;
+  unsigned place_ = 0;
+};
+
+// A line of 8 to 15 bytes as one chunk in registers, zeros after its end
+// (a zero byte is of no kind): two loads inside the line.
+inline ChunkBits ClassifyShortLine(std::string_view line) {
+  std::uint64_t low;
+  std::uint64_t high;
+  std::memcpy(&low, line.data(), sizeof low);
+  std::memcpy(&high, line.data() + line.size() - sizeof high, sizeof high);
+  // The bytes past the first eight are the last of high: shifted down in
+  // two steps, as a shift by 64 is undefined.
+  high = (high >> (8 * (15 - line.size()))) >> 8;
+  const __m128i bytes = _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  return ClassifyBytes16(bytes);
+}
+#endif
+
+}  // namespace
+
+void ClassifyLineBytes(std::string_view line, LineMaskBlock* blocks) {
+  ClearBlocks(line.size(), blocks);
+  AddBytes(line, 0, line.size(), blocks);
+  MarkEnd(line.size(), blocks);
+}
+
+void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
+#if defined(__SSE2__)
+  constexpr std::size_t kChunk = 16;
+  const std::size_t length = line.size();
+  BlockBuilder builder(blocks);
+  if (length < kChunk) {
+    // Fewer than eight bytes give no load inside the line: rare, a byte a step.
+    if (length < sizeof(std::uint64_t)) {
+      ClassifyLineBytes(line, blocks);
+      return;
+    }
+    builder.Add(ClassifyShortLine(line));
+    builder.End(length);
+    return;
+  }
+  std::size_t at = 0;
+  for (; at + kChunk <= length; at += kChunk) builder.Add(ClassifyChunk(line.data() + at));
+  if (at < length) {
+    // The line's last 16 bytes, those already placed shifted out.
+    const ChunkBits bits = ClassifyChunk(line.data() + length - kChunk);
+    const unsigned placed = static_cast<unsigned>(kChunk - (length - at));
+    builder.Add({bits.event >> placed, bits.word >> placed, bits.quote >> placed});
+  }
+  builder.End(length);
+#else
+  ClassifyLineBytes(line, blocks);
+#endif
+}
+
+}  // namespace brambler

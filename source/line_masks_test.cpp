@@ -1,0 +1,79 @@
+#include "source/line_masks.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "source/char_class.h"
+
+namespace brambler {
+namespace {
+
+// The masks worked out a place at a time from the character classes.
+std::vector<LineMaskBlock> ExpectedMasks(const std::string& line) {
+  std::vector<LineMaskBlock> blocks(LineMaskBlocks(line.size()));
+  for (std::size_t at = 0; at <= line.size(); ++at) {
+    LineMaskBlock& block = blocks[at / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
+    if (at == line.size()) {
+      block.event |= bit;
+      block.quote |= bit;
+      break;
+    }
+    const CharClass c = ClassOf(line[at]);
+    if (c == CharClass::kLetter || c == CharClass::kDoubleQuote || c == CharClass::kApostrophe ||
+        c == CharClass::kAmpersand) {
+      block.event |= bit;
+    }
+    if (LengthensToken(c) || c == CharClass::kTypeMark) block.word |= bit;
+    if (c == CharClass::kDoubleQuote) block.quote |= bit;
+  }
+  return blocks;
+}
+
+void ExpectMasks(const std::string& line) {
+  const std::vector<LineMaskBlock> expected = ExpectedMasks(line);
+  for (auto classify : {ClassifyLine, ClassifyLineBytes}) {
+    // Blocks past those of the line are left as they were.
+    std::vector<LineMaskBlock> blocks(expected.size() + 1, {~0ull, ~0ull, ~0ull});
+    classify(line, blocks.data());
+    for (std::size_t b = 0; b < expected.size(); ++b) {
+      ASSERT_EQ(blocks[b].event, expected[b].event) << "block " << b << " of \"" << line << '"';
+      ASSERT_EQ(blocks[b].word, expected[b].word) << "block " << b << " of \"" << line << '"';
+      ASSERT_EQ(blocks[b].quote, expected[b].quote) << "block " << b << " of \"" << line << '"';
+    }
+    ASSERT_EQ(blocks.back().event, ~0ull) << '"' << line << '"';
+  }
+}
+
+TEST(LineMasksTest, EveryByteValueAtEveryPlaceOfAChunk) {
+  // Each byte lands in the first, the middle and the last 16 of a line and
+  // on each side of a block's end.
+  for (int c = 0; c < 256; ++c) {
+    for (std::size_t place : {0, 7, 8, 15, 16, 63, 64, 65, 200}) {
+      std::string line(place + 1 + (c % 17), 'x');
+      line[place] = static_cast<char>(c);
+      ExpectMasks(line);
+    }
+  }
+}
+
+TEST(LineMasksTest, LinesOfEveryLengthFromRandomBytes) {
+  // Bytes drawn mostly from those the kinds test, near their edges.
+  const std::string alphabet = "@AZ[/09.:-!\"#$%&'( ,`az\x7f\x80\xff\x01";
+  std::mt19937 random(11);
+  for (std::size_t length = 0; length <= 300; ++length) {
+    for (int round = 0; round < 20; ++round) {
+      std::string line(length, ' ');
+      for (char& c : line) {
+        c = random() % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+      }
+      ExpectMasks(line);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brambler
