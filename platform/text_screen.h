@@ -48,19 +48,24 @@ class TextScreen {
   // together, as one run, before anything else happens on the screen: a row
   // of echoes costs it one call. Mostly two stores.
   void PutPlainItem(std::uint64_t head, std::size_t size) {
-    std::uint8_t* const at = row_cells_ + column_ - 1;
-    if (size - 8 <= 8) {
-      // The head laid over the blanks' first bytes where the two overlap.
-      PutLowFirst(at + size - 8, kBlankWord);
-      PutLowFirst(at, head);
-    } else if (size - 4 < 4) {
-      PutLowFirst(at, static_cast<std::uint32_t>(head));
-      PutLowFirst(at + size - 4, static_cast<std::uint32_t>(head >> (8 * (size - 4))));
-    } else {
-      PutItemText(at, head, size);
-    }
+    PutItemCells(head, size);
     column_ += static_cast<int>(size);
     if (column_ > width_) NextRow();
+  }
+  // As PutPlainItem, for an item of a size that FitsWithin that ends before
+  // the row's last column, so that the cursor stays in the row.
+  static constexpr bool FitsWithin(std::size_t size) { return size - 8 <= 8; }
+  void PutItemWithin(std::uint64_t head, std::size_t size) {
+    std::uint8_t* const at = row_cells_ + column_ - 1;
+    PutLowFirst(at + size - 8, kBlankWord);
+    PutLowFirst(at, head);
+    column_ += static_cast<int>(size);
+  }
+  // As PutPlainItem and NextRow, for an item that ends before the row's end.
+  void PutItemEndingRow(std::uint64_t head, std::size_t size) {
+    PutItemCells(head, size);
+    column_ += static_cast<int>(size);
+    NextRow();
   }
 
   // The single operations the byte table and the keyboard line are made of.
@@ -91,6 +96,19 @@ class TextScreen {
     plain_from_ = column;
   }
   void ShowPlainRuns();
+  void PutItemCells(std::uint64_t head, std::size_t size) {
+    std::uint8_t* const at = row_cells_ + column_ - 1;
+    if (FitsWithin(size)) {
+      // The head laid over the blanks' first bytes where the two overlap.
+      PutLowFirst(at + size - 8, kBlankWord);
+      PutLowFirst(at, head);
+    } else if (size - 4 < 4) {
+      PutLowFirst(at, static_cast<std::uint32_t>(head));
+      PutLowFirst(at + size - 4, static_cast<std::uint32_t>(head >> (8 * (size - 4))));
+    } else {
+      PutItemText(at, head, size);
+    }
+  }
   static void PutItemText(std::uint8_t* at, std::uint64_t head, std::size_t size);
   static constexpr std::uint64_t kBlankWord = 0x2020202020202020ull;
   void FollowRow() { row_cells_ = cells_.data() + Index(row_, 1); }

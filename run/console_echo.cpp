@@ -13,17 +13,15 @@ namespace brambler {
 
 namespace {
 
-// Whole numbers below this print as their digits, seven at most.
-constexpr std::uint32_t kWholeLimit = 10000000;
 constexpr std::uint64_t kZeros = 0x3030303030303030ull;
 constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
-// The three digits of every number below 1000, the first in the lowest byte.
-constexpr auto kTriples = [] {
-  std::array<std::uint32_t, 1000> triples{};
-  for (std::uint32_t n = 0; n < 1000; ++n) {
-    triples[n] = (n / 100 + '0') | (n / 10 % 10 + '0') << 8 | (n % 10 + '0') << 16;
+// A table small enough to stay in the cache beside the filing's.
+constexpr auto kPairs = [] {
+  std::array<std::uint16_t, 100> pairs{};
+  for (std::uint32_t n = 0; n < 100; ++n) {
+    pairs[n] = static_cast<std::uint16_t>((n / 10 + '0') | (n % 10 + '0') << 8);
   }
-  return triples;
+  return pairs;
 }();
 
 // The eight decimal digits of value (below 10^8) with leading zeros, as
@@ -43,7 +41,8 @@ std::uint64_t EightDigits(std::uint32_t value) {
 ConsoleEcho::ConsoleEcho(TextScreen& screen)
     : screen_(screen),
       console_(screen),
-      steps_(static_cast<std::size_t>((screen.Width() + 1) * (kMostDigits + 1))) {
+      steps_(static_cast<std::size_t>((screen.Width() + 1) * (kMostDigits + 1))),
+      pairs_(kPairs) {
   const int width = screen.Width();
   if (width == PrintTarget::kNoLimit) return;
   for (int column = 1; column <= width; ++column) {
@@ -61,6 +60,11 @@ ConsoleEcho::ConsoleEcho(TextScreen& screen)
       step.next_row_first = next_row;
       step.ends_row = blanks == kCommaEndsTheLine;
       step.glyphs = static_cast<std::uint8_t>(length + (step.ends_row ? 0 : blanks));
+      if (!next_row && step.ends_row) step.way = Way::kEndingRow;
+      if (!next_row && !step.ends_row && TextScreen::FitsWithin(step.glyphs) &&
+          column + step.glyphs <= width) {
+        step.way = Way::kWithin;
+      }
     }
   }
 }
@@ -80,25 +84,46 @@ ConsoleEcho::ConsoleEcho(TextScreen& screen)
   return {digits << 8 | ' ', 8 - zeros};
 }
 
-// A number of four digits or more is its thousands, spelled once for the
-// lines that share them, and three digits behind them.
-[[gnu::always_inline]] inline ConsoleEcho::Spelling ConsoleEcho::Spell(std::uint32_t whole) {
-  if (whole < 1000) return SpellWhole(whole);
-  const std::uint32_t thousands = whole / 1000;
+// The numbers that start with the digits of leading and go on for as many
+// as unit tells.
+ConsoleEcho::Prefix ConsoleEcho::SpellPrefix(std::uint32_t leading, std::uint32_t unit,
+                                             int digits_behind) {
+  const Spelling spelled = SpellWhole(leading);
+  return {std::uint64_t{leading} * unit, spelled.text,
+          std::uint64_t{1} << (8 * (spelled.digits + 1)),
+          static_cast<std::size_t>(spelled.digits + digits_behind)};
+}
+
+// The hundreds of whole spelled from the thousands kept; false when whole
+// does not share them.
+[[gnu::always_inline]] inline bool ConsoleEcho::FollowHundreds(unsigned long whole) {
+  const std::uint64_t past = whole - thousands_.first;
+  if (whole >= kWholeLimit || past >= 1000) return false;
+  const std::uint64_t digit = past / 100;
   // A digit's byte has the blank's bit: or-ed over a blank it replaces it.
-  const std::uint64_t last = kTriples[whole - thousands * 1000];
-  if (thousands != thousands_.number) [[unlikely]] {
-    const Spelling spelled = SpellWhole(thousands);
-    thousands_ = {thousands, spelled.text, 8 * (spelled.digits + 1), spelled.digits + 3};
+  hundreds_ = {thousands_.first + digit * 100, thousands_.text | (digit + '0') * thousands_.scale,
+               thousands_.scale << 8, thousands_.digits};
+  return true;
+}
+
+// A number of three digits or more is its hundreds, spelled once for the
+// lines that share them, and two digits behind them.
+[[gnu::always_inline]] inline ConsoleEcho::Spelling ConsoleEcho::Spell(std::uint32_t whole) {
+  if (whole < 100) return SpellWhole(whole);
+  if (whole - hundreds_.first >= 100 && !FollowHundreds(whole)) [[unlikely]] {
+    const std::uint32_t hundreds = whole / 100;
+    if (hundreds >= 10) thousands_ = SpellPrefix(hundreds / 10, 1000, 3);
+    hundreds_ = SpellPrefix(hundreds, 100, 2);
   }
-  return {thousands_.text | last << thousands_.last_shift, thousands_.digits};
+  return {hundreds_.text | pairs_[whole - hundreds_.first] * hundreds_.scale,
+          static_cast<int>(hundreds_.digits)};
 }
 
 // False, with nothing printed, for a place the steps leave to the general
 // path.
 [[gnu::always_inline]] inline bool ConsoleEcho::EchoWhole(std::uint32_t whole, bool negative) {
   const Spelling spelling = Spell(whole);
-  const Step& step = StepAt(screen_.Column(), spelling.digits);
+  const Step step = StepAt(screen_.Column(), static_cast<std::size_t>(spelling.digits));
   if (step.glyphs == 0) return false;
   const std::uint64_t head =
       negative ? (spelling.text & ~std::uint64_t{0xFF}) | '-' : spelling.text;
@@ -126,7 +151,27 @@ void ConsoleEcho::Echo(float line_number) {
   PrintGeneral(line_number);
 }
 
+// The common echo: hundreds kept, and an item that the screen takes a short
+// way. Anything else goes the whole way, out of line, so that this needs no
+// registers saved.
 void ConsoleEcho::EchoPlain(long line_number) {
+  const auto whole = static_cast<unsigned long>(line_number);
+  if (whole - hundreds_.first >= 100 && !FollowHundreds(whole)) [[unlikely]] {
+    EchoPlainOther(line_number);
+    return;
+  }
+  const Step step = StepAt(screen_.Column(), hundreds_.digits);
+  const std::uint64_t head = hundreds_.text | pairs_[whole - hundreds_.first] * hundreds_.scale;
+  if (step.way == Way::kWithin) {
+    screen_.PutItemWithin(head, step.glyphs);
+  } else if (step.way == Way::kEndingRow) {
+    screen_.PutItemEndingRow(head, step.glyphs);
+  } else {
+    EchoPlainOther(line_number);
+  }
+}
+
+[[gnu::noinline]] void ConsoleEcho::EchoPlainOther(long line_number) {
   if (static_cast<unsigned long>(line_number) >= kWholeLimit ||
       !EchoWhole(static_cast<std::uint32_t>(line_number), false)) {
     PrintGeneral(static_cast<float>(line_number));
