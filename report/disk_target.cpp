@@ -101,7 +101,7 @@ void DiskTarget::WritePrinting(std::string_view text) {
 void DiskTarget::WriteLine(std::string_view text) {
   if (form_ == FileForm::kText) {
     WriteHostTextLine(text);
-  } else if (FitsWithItsEnd(text)) {
+  } else if (FitsWithItsEnd(text.size())) {
     CopyLine(text, kDosLineEnd);
   } else {
     WriteLineInSteps(text);
@@ -111,7 +111,7 @@ void DiskTarget::WriteLine(std::string_view text) {
 // A CR in the text, or a LF first after a stored CR, changes it as host text:
 // such a line is taken in steps.
 [[gnu::noinline]] void DiskTarget::WriteHostTextLine(std::string_view text) {
-  if (!FitsWithItsEnd(text) || FollowsReturn(text)) {
+  if (!FitsWithItsEnd(text.size()) || FollowsReturn(text)) {
     WriteLineInSteps(text);
   } else if (text.size() < kPiece || text.size() > kShortText) {
     WriteHostTextLineOfAnySize(text);
@@ -133,8 +133,19 @@ void DiskTarget::WriteLine(std::string_view text) {
   }
 }
 
-bool DiskTarget::FitsWithItsEnd(std::string_view text) const {
-  return open_ && text.size() + kDosLineEnd.size() <= kBufferSize - used_;
+bool DiskTarget::FitsWithItsEnd(std::size_t size) const {
+  return open_ && size + kDosLineEnd.size() <= kBufferSize - used_;
+}
+
+char* DiskTarget::LineRoom(std::size_t size) {
+  if (form_ != FileForm::kDos || !FitsWithItsEnd(size)) return nullptr;
+  return reinterpret_cast<char*>(buffer_.get() + used_);
+}
+
+void DiskTarget::EndLineInRoom(std::size_t length) {
+  std::memcpy(buffer_.get() + used_ + length, kDosLineEnd.data(), kDosLineEnd.size());
+  used_ += length + kDosLineEnd.size();
+  count_ = 0;
 }
 
 // Two bytes of end are copied, a size known here, and the text form keeps

@@ -31,6 +31,9 @@ class DiskTarget : public PrintTarget {
   void WriteChars(std::string_view text) override;
   void WritePrinting(std::string_view text) override;
   void WriteLine(std::string_view text) override;
+  // In the system's own form, where a line's bytes go as they are.
+  char* LineRoom(std::size_t size) override;
+  void EndLineInRoom(std::size_t length) override;
 
   // Throws the host's code when the last records or the close are refused;
   // the file counts as closed either way.
@@ -47,7 +50,7 @@ class DiskTarget : public PrintTarget {
   void WriteHostTextLine(std::string_view text);
   void WriteHostTextLineOfAnySize(std::string_view text);
   // Room for text and two bytes of line end in an open file's buffer.
-  bool FitsWithItsEnd(std::string_view text) const;
+  bool FitsWithItsEnd(std::size_t size) const;
   void CopyLine(std::string_view text, std::string_view line_end);
   void WriteLineInSteps(std::string_view text);
   // The buffered records to the host; a refusal raises location.

@@ -324,6 +324,41 @@ TEST(DiskTargetTest, LinesMeetingTheBufferEndKeepTheirBytes) {
   }
 }
 
+// A line laid out in the target's room, as the report lays out its rows,
+// gives the bytes WriteLine gives, also where the room runs out at the
+// buffer's end (none is given, the line goes by WriteLine) and in the text
+// form, which gives none.
+TEST(DiskTargetTest, LinesLaidOutInTheRoomKeepTheirBytes) {
+  const std::string text = Pattern(40);
+  for (FileForm form : {FileForm::kDos, FileForm::kText}) {
+    for (std::size_t room_after : {0, 1, 2, 3, 50}) {
+      SCOPED_TRACE(testing::Message() << (form == FileForm::kDos ? "dos " : "text ") << room_after);
+      const std::string lead = Pattern(DiskTarget::kBufferSize - text.size() - room_after);
+      Disk laid(form);
+      Disk plain(form);
+      laid.target->WriteChars(lead);
+      plain.target->WriteChars(lead);
+      int in_room = 0;
+      for (const std::string& line : {text, std::string("x"), text}) {
+        char* const room = laid.target->LineRoom(line.size());
+        if (room != nullptr) {
+          line.copy(room, line.size());
+          laid.target->EndLineInRoom(line.size());
+          ++in_room;
+        } else {
+          laid.target->WriteLine(line);
+        }
+        plain.target->WriteLine(line);
+        EXPECT_EQ(laid.target->CurrentColumn(), 1);
+      }
+      laid.target->Close();
+      plain.target->Close();
+      EXPECT_EQ(laid.record->bytes, plain.record->bytes);
+      EXPECT_EQ(in_room > 0, form == FileForm::kDos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brambler
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -30,6 +31,12 @@ class PrintTarget {
     WriteChars(text);
     EndLine();
   }
+  // Room for a line of at most size bytes, laid out there by the caller and
+  // then ended by EndLineInRoom as WriteLine would end it, so that the line
+  // is not copied; nullptr where the target has none at hand, and the line
+  // goes by WriteLine.
+  virtual char* LineRoom(std::size_t /*size*/) { return nullptr; }
+  virtual void EndLineInRoom(std::size_t /*length*/) {}
 };
 
 // Where nothing is to be printed: takes every byte and keeps none.

@@ -147,9 +147,12 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   if (!symbol_first) PrintText(output, symbol_text, Separator::Semicolon);
   if (ref_lines.empty()) return;
   bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
-  char row[kRowLength];
+  char own_row[kRowLength];
   while (true) {
     if (!line_start) PrintTab(output, kRefColumn);
+    // Laid out where the target keeps it, where it has the room.
+    char* const room = output.LineRoom(kRowLength);
+    char* const row = room != nullptr ? room : own_row;
     char* at = row;
     if (line_start) {
       std::memcpy(row, kIndentBlanks.data(), kIndentStore);
@@ -158,7 +161,12 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     }
     const bool full = ref_lines.size() >= kRefsPerLine;
     at = full ? PutRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
-    output.WriteLine(std::string_view(row, static_cast<std::size_t>(at - row)));
+    const auto length = static_cast<std::size_t>(at - row);
+    if (room != nullptr) {
+      output.EndLineInRoom(length);
+    } else {
+      output.WriteLine(std::string_view(row, length));
+    }
     page.CountLine();
     if (!full) return;
     StartReportPageIfFull(page);
