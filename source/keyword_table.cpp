@@ -113,7 +113,8 @@ void KeywordTable::LoadPairIndex() {
 
 // The first entry of the run's candidates that stands in the line at at; the
 // run's end matches every word and gives kNone.
-int KeywordTable::SearchPair(std::string_view line, std::size_t at, int first) const {
+const KeywordTable::Candidate& KeywordTable::SearchPair(std::string_view line, std::size_t at,
+                                                        int first) const {
   const std::uint64_t word = WordAt(line, at);
   // The inner loop needs only the word and the candidate: the scan around
   // it then keeps its own values in registers.
@@ -121,7 +122,7 @@ int KeywordTable::SearchPair(std::string_view line, std::size_t at, int first) c
     while ((word & candidate->mask) != candidate->word) ++candidate;
     if (candidate->length <= kWordBytes ||
         line.substr(at).starts_with(entries_[candidate->entry])) {
-      return candidate->entry;
+      return *candidate;
     }
   }
 }

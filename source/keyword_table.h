@@ -29,7 +29,23 @@ class KeywordTable {
     // Most names share their first two letters with no keyword.
     const int first = pair_first_[PairOf(letter, line[at + 1])];
     if (first == kNoCandidates) return kNone;
-    return SearchPair(line, at, first);
+    return SearchPair(line, at, first).entry;
+  }
+
+  // The entry that stands in line at at, whose byte is a letter "A".."Z", and
+  // its length: the scanner's search, which steps on by the length at once.
+  struct Match {
+    int entry;  // kNone when there is none
+    std::size_t length;
+  };
+  Match MatchLetterAt(std::string_view line, std::size_t at) const {
+    if (at + 1 >= line.size()) return {kNone, 0};
+    // The letter's code is its distance from "A": no table load.
+    const int first = pair_first_[static_cast<std::size_t>(line[at] - 'A') * 256 +
+                                  static_cast<unsigned char>(line[at + 1])];
+    if (first == kNoCandidates) return {kNone, 0};
+    const Candidate& found = SearchPair(line, at, first);
+    return {found.entry, found.length};
   }
 
   std::string_view Entry(int number) const { return entries_[number]; }
@@ -46,7 +62,8 @@ class KeywordTable {
 
   void LoadKeywordTable();
   void LoadPairIndex();
-  int SearchPair(std::string_view line, std::size_t at, int first) const;
+  struct Candidate;
+  const Candidate& SearchPair(std::string_view line, std::size_t at, int first) const;
   int PairOf(char first, char second) const {
     return code_[static_cast<unsigned char>(first)] * 256 + static_cast<unsigned char>(second);
   }

@@ -104,8 +104,7 @@ LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumb
     : keywords_(keywords), sink_(sink), echo_(echo) {
   for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
     const std::string_view text = keywords_.Entry(k);
-    keyword_steps_[k].length = static_cast<std::uint8_t>(text.size());
-    KeywordAction& action = keyword_steps_[k].action;
+    KeywordAction& action = keyword_actions_[k];
     if (text == "DATA") action = KeywordAction::kData;
     if (text == "REM") action = KeywordAction::kRem;
     if (text == "GOTO" || text == "GOSUB" || text == "THEN" || text == "ELSE" || text == "RESUME") {
@@ -138,12 +137,13 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
 
 // What a letter with no token pending starts: a keyword, or a name.
 std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanState& state) {
-  const int keyword = keywords_.FindKeywordAt(line, at, line[at]);
-  if (keyword == KeywordTable::kNone) return TakeToken(line, at, state);
+  // The next place comes from the keyword's length as found, not through
+  // the keyword's number: one load fewer in the chain from step to step.
+  const KeywordTable::Match keyword = keywords_.MatchLetterAt(line, at);
+  if (keyword.entry == KeywordTable::kNone) return TakeToken(line, at, state);
   // Most keywords do nothing but end what ERASE began: tested first, with
   // no jump through the switch's table.
-  const KeywordStep step = keyword_steps_[keyword];
-  const KeywordAction action = step.action;
+  const KeywordAction action = keyword_actions_[keyword.entry];
   if (action == KeywordAction::kSkip) [[likely]] {
     state.erase = false;
   } else {
@@ -166,7 +166,7 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
         __builtin_unreachable();
     }
   }
-  return at + step.length;
+  return at + keyword.length;
 }
 
 // PendingToken runs from start over every character that continues it and is

@@ -51,12 +51,7 @@ class LineScanner {
   const KeywordTable& keywords_;
   TokenSink& sink_;
   LineNumberEcho* echo_;
-  // A keyword's action and length side by side: one place to load both from.
-  struct KeywordStep {
-    KeywordAction action;
-    std::uint8_t length;
-  };
-  std::array<KeywordStep, KeywordTable::kSentinel + 1> keyword_steps_{};
+  std::array<KeywordAction, KeywordTable::kSentinel + 1> keyword_actions_{};
   std::uint64_t line_total_ = 0;
   std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
