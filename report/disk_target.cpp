@@ -142,10 +142,11 @@ char* DiskTarget::LineRoom(std::size_t size) {
   return reinterpret_cast<char*>(buffer_.get() + used_);
 }
 
-void DiskTarget::EndLineInRoom(std::size_t length) {
+char* DiskTarget::EndLineInRoom(std::size_t length, std::size_t next_size) {
   std::memcpy(buffer_.get() + used_ + length, kDosLineEnd.data(), kDosLineEnd.size());
   used_ += length + kDosLineEnd.size();
   count_ = 0;
+  return DiskTarget::LineRoom(next_size);
 }
 
 // Two bytes of end are copied, a size known here, and the text form keeps

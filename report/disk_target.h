@@ -33,7 +33,7 @@ class DiskTarget : public PrintTarget {
   void WriteLine(std::string_view text) override;
   // In the system's own form, where a line's bytes go as they are.
   char* LineRoom(std::size_t size) override;
-  void EndLineInRoom(std::size_t length) override;
+  char* EndLineInRoom(std::size_t length, std::size_t next_size) override;
 
   // Throws the host's code when the last records or the close are refused;
   // the file counts as closed either way.

@@ -339,14 +339,18 @@ TEST(DiskTargetTest, LinesLaidOutInTheRoomKeepTheirBytes) {
       laid.target->WriteChars(lead);
       plain.target->WriteChars(lead);
       int in_room = 0;
-      for (const std::string& line : {text, std::string("x"), text}) {
-        char* const room = laid.target->LineRoom(line.size());
+      const std::string lines[] = {text, "x", text, text};
+      char* room = laid.target->LineRoom(lines[0].size());
+      for (std::size_t at = 0; at < std::size(lines); ++at) {
+        const std::string& line = lines[at];
+        const std::size_t next_size = at + 1 < std::size(lines) ? lines[at + 1].size() : 0;
         if (room != nullptr) {
           line.copy(room, line.size());
-          laid.target->EndLineInRoom(line.size());
+          room = laid.target->EndLineInRoom(line.size(), next_size);
           ++in_room;
         } else {
           laid.target->WriteLine(line);
+          room = laid.target->LineRoom(next_size);
         }
         plain.target->WriteLine(line);
         EXPECT_EQ(laid.target->CurrentColumn(), 1);

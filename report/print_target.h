@@ -34,9 +34,10 @@ class PrintTarget {
   // Room for a line of at most size bytes, laid out there by the caller and
   // then ended by EndLineInRoom as WriteLine would end it, so that the line
   // is not copied; nullptr where the target has none at hand, and the line
-  // goes by WriteLine.
+  // goes by WriteLine. Whatever else is written takes the room back.
   virtual char* LineRoom(std::size_t /*size*/) { return nullptr; }
-  virtual void EndLineInRoom(std::size_t /*length*/) {}
+  // Gives the room for a next line of at most next_size bytes, as LineRoom.
+  virtual char* EndLineInRoom(std::size_t /*length*/, std::size_t /*next_size*/) { return nullptr; }
 };
 
 // Where nothing is to be printed: takes every byte and keeps none.

@@ -72,8 +72,11 @@ char* PutRefLine(char* picture, std::int16_t ref_line) {
   return picture + kPictureLength;
 }
 
-void StartReportPageIfFull(PageLayout& page) {
-  if (page.PageLineCount() > kReportPageLimit) StartReportPage(page);
+// room: where the target has room for the next row, taken back by a page start.
+void StartReportPageIfFull(PageLayout& page, char*& room) {
+  if (page.PageLineCount() <= kReportPageLimit) return;
+  StartReportPage(page);
+  room = nullptr;
 }
 
 // The pictures of a line's references; a full line's count is known here,
@@ -138,20 +141,27 @@ void PutSymbolText(char* row, std::string_view text) {
 // and the blanks up to the reference column where they fit before it, as
 // PrintText and PrintTab would write them, then the references. A line's end
 // leaves the target at the first column, so that only the symbol's own text
-// can leave it elsewhere.
+// can leave it elsewhere. room: the target's room for a row, kept from row to
+// row and symbol to symbol while nothing else is written; a row is laid out
+// there where there is one.
 void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, bool tab_is_blanks,
-                 PageLayout& page) {
+                 PageLayout& page, char*& room) {
   PrintTarget& output = page.Output();
   bool symbol_first = !ref_lines.empty() && tab_is_blanks && symbol_text.size() <= kIndent &&
-                      output.CurrentColumn() == 1;
-  if (!symbol_first) PrintText(output, symbol_text, Separator::Semicolon);
+                      (room != nullptr || output.CurrentColumn() == 1);
+  if (!symbol_first) {
+    PrintText(output, symbol_text, Separator::Semicolon);
+    room = nullptr;
+  }
   if (ref_lines.empty()) return;
   bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
   char own_row[kRowLength];
   while (true) {
-    if (!line_start) PrintTab(output, kRefColumn);
-    // Laid out where the target keeps it, where it has the room.
-    char* const room = output.LineRoom(kRowLength);
+    if (!line_start) {
+      PrintTab(output, kRefColumn);
+      room = nullptr;
+    }
+    if (room == nullptr) room = output.LineRoom(kRowLength);
     char* const row = room != nullptr ? room : own_row;
     char* at = row;
     if (line_start) {
@@ -163,13 +173,13 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     at = full ? PutRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
     const auto length = static_cast<std::size_t>(at - row);
     if (room != nullptr) {
-      output.EndLineInRoom(length);
+      room = output.EndLineInRoom(length, kRowLength);
     } else {
       output.WriteLine(std::string_view(row, length));
     }
     page.CountLine();
     if (!full) return;
-    StartReportPageIfFull(page);
+    StartReportPageIfFull(page, room);
     ref_lines = ref_lines.subspan(kRefsPerLine);
     if (ref_lines.empty()) return;
     symbol_first = false;
@@ -211,10 +221,11 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   page.StartSection();
   // A target's width stays as it is for the report.
   const bool tab_is_blanks = kRefColumn <= page.Output().LineWidth();
+  char* room = nullptr;
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     if (stops != nullptr) stops->ThrowIfCaught();
-    StartReportPageIfFull(page);
-    PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page);
+    StartReportPageIfFull(page, room);
+    PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
   });
   PrintTotals(store, line_total, byte_total, page.Output());
 }

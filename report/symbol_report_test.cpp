@@ -5,11 +5,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "report/disk_target.h"
+#include "testing/fake_output_file.h"
 #include "testing/recording_target.h"
 
 namespace brambler {
@@ -211,6 +214,34 @@ TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
   EXPECT_EQ(symbol_lines + report.starts_with('V'), 40000u);
   EXPECT_TRUE(report.ends_with(
       "LINES:  100000     BYTES:  4000000      SYMBOLS:  40000     REFERENCES:  80000 \r\n"));
+}
+
+// On a disk file the rows are laid out in its buffer, kept from row to row
+// and symbol to symbol: the bytes are those of any other target, across page
+// starts, the buffer's ends, symbols longer than the reference column and
+// symbols without references, which leave the column elsewhere.
+TEST(SymbolReportTest, RowsLaidOutInADiskFilesBufferKeepTheirBytes) {
+  Symbols symbols;
+  for (int i = 0; i < 6000; ++i) {
+    std::string text = "V" + std::to_string(i);
+    if (i % 7 == 3) text += std::string(15, 'L');
+    std::vector<std::int16_t> lines(static_cast<std::size_t>(i % 23 == 5 ? 0 : 1 + i % 17));
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      lines[at] = static_cast<std::int16_t>(i * 10 + at);
+    }
+    symbols.push_back({text, lines});
+  }
+  auto file = std::make_unique<FakeOutputFile>();
+  const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
+  DiskTarget disk(std::move(file));
+  PageLayout page(disk, false);
+  page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
+  PrintSymbolReport(FakeTables(symbols), 1, 2, page);
+  disk.Close();
+  std::string expected = Report(symbols, false, 1, 2) + '\x1a';
+  ASSERT_GT(expected.size(), 4 * DiskTarget::kBufferSize);
+  expected.resize((expected.size() + 127) / 128 * 128, '\0');
+  EXPECT_EQ(record->bytes, expected);
 }
 
 // A stop signal must end a long report between symbols, not after it.
