@@ -104,8 +104,10 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
     if (reader.EndOfInput()) break;
     stops_.ThrowIfCaught();
     const std::string_view line = reader.ReadSourceLine();
-    concern = Concern::kDestination;
-    if (lists) layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+    if (lists) {
+      concern = Concern::kDestination;
+      layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+    }
     concern = Concern::kProgram;
     if (map) map->StartLine(line);
     if (cross_references || map) scanner.ScanLine(line);

@@ -135,7 +135,9 @@ bool SourceReader::TakeAfterLineFeed() {
 // handed out where they stand. Everything else goes byte by byte.
 std::size_t SourceReader::TakePlainLine() {
   const std::uint8_t* const start = block_.data() + next_;
-  const std::size_t limit = std::min(held_ - next_, kLineLimit);
+  // Short of the last byte held, so that the byte after a CR is always held:
+  // a CR there, whose LF may lie in the next block, is not plain.
+  const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
   std::size_t length = 0;
   for (;;) {
     length += PrintingBytes(start + length);
@@ -143,8 +145,6 @@ std::size_t SourceReader::TakePlainLine() {
     if (length >= limit) break;
     const std::uint8_t byte = start[length];
     if (byte == kCarriageReturn) {
-      // A LF after it may lie in the next block.
-      if (next_ + length + 1 == held_) return kNotPlain;
       const bool line_feed = start[length + 1] == kLineFeed;
       next_ += length + 1 + line_feed;
       next_text_line_ += line_feed;
