@@ -180,7 +180,12 @@ void TextScreen::NextRow() {
   // showed row 1 comes back blank as row 24.
   row_cells_ = cells_.data() + top_ * width_;
   if (++top_ == kTextRows) top_ = 0;
-  std::fill_n(row_cells_, width_, kBlank);
+  // Of a width known here the fill is a few stores, not a call.
+  if (width_ == 80) {
+    std::fill_n(row_cells_, 80, kBlank);
+  } else {
+    std::fill_n(row_cells_, width_, kBlank);
+  }
   ++scroll_count_;
   view_.NextRow(true);
 }
