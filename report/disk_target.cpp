@@ -142,11 +142,16 @@ char* DiskTarget::LineRoom(std::size_t size) {
   return reinterpret_cast<char*>(buffer_.get() + used_);
 }
 
+// Only a file of the system's form that is open has given room; worked out
+// in locals, as the line end's bytes could alias the members.
 char* DiskTarget::EndLineInRoom(std::size_t length, std::size_t next_size) {
-  std::memcpy(buffer_.get() + used_ + length, kDosLineEnd.data(), kDosLineEnd.size());
-  used_ += length + kDosLineEnd.size();
+  const std::size_t used = used_ + length + kDosLineEnd.size();
+  std::uint8_t* const next = buffer_.get() + used;
+  std::memcpy(next - kDosLineEnd.size(), kDosLineEnd.data(), kDosLineEnd.size());
+  used_ = used;
   count_ = 0;
-  return DiskTarget::LineRoom(next_size);
+  return next_size + kDosLineEnd.size() <= kBufferSize - used ? reinterpret_cast<char*>(next)
+                                                              : nullptr;
 }
 
 // Two bytes of end are copied, a size known here, and the text form keeps
