@@ -124,6 +124,33 @@ void BM_FlushToken(benchmark::State& state) {
   state.counters["references"] = static_cast<double>(store->ReferenceCount());
 }
 
+// The same tokens handed on a line at a time, as the scanner hands them.
+void BM_FlushLine(benchmark::State& state) {
+  const Fixture& program = ProgramOf(state.range(0));
+  std::vector<PendingToken> pending;
+  std::vector<std::pair<std::size_t, float>> lines;  // each line's first token and number
+  for (const Token& token : program.tokens) {
+    if (lines.empty() || lines.back().second != token.line_number) {
+      lines.emplace_back(pending.size(), token.line_number);
+    }
+    pending.push_back({token.text.data(), static_cast<std::uint32_t>(token.text.size()),
+                       !token.name_suffix.empty()});
+  }
+  lines.emplace_back(pending.size(), 0.0f);
+  auto store = std::make_unique<SymbolStore>();
+  for (auto _ : state) {
+    store->ResetStore();
+    for (std::size_t line = 0; line + 1 < lines.size(); ++line) {
+      const std::size_t first = lines[line].first;
+      store->FlushLine(
+          std::span<const PendingToken>(pending).subspan(first, lines[line + 1].first - first),
+          lines[line].second);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(program.tokens.size()));
+  state.counters["references"] = static_cast<double>(store->ReferenceCount());
+}
+
 void BM_PrintSymbolReport(benchmark::State& state) {
   const Fixture& program = ProgramOf(state.range(0));
   auto store = std::make_unique<SymbolStore>();
@@ -165,6 +192,7 @@ constexpr std::int64_t kMegabyte = 1 << 20;
 BENCHMARK(BM_ReadSourceLine)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLine)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlushToken)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlushLine)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintSymbolReport)->Arg(kMegabyte)->Arg(8 * kMegabyte)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConsoleEcho)->Arg(176878)->Unit(benchmark::kMillisecond);
 

@@ -79,9 +79,8 @@ class SymbolIndex {
   // rather than one per byte: keys are short.
   static std::uint64_t HeadOf(const char* bytes, std::size_t size) {
     std::uint64_t head = 0;
-    if (size >= sizeof head) {
-      std::memcpy(&head, bytes, sizeof head);
-    } else if (size >= 4) {
+    // Two loads of four bytes tell a key of four to eight.
+    if (size >= 4) {
       head = Load32(bytes) | std::uint64_t{Load32(bytes + size - 4)} << (8 * (size - 4));
     } else if (size > 0) {
       const auto byte = [&](std::size_t at) {

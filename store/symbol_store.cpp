@@ -97,7 +97,6 @@ void SymbolStore::ResetStore() {
   texts_size_ = kTextsEnd;
   index_.Clear();
   ref_lists_.Clear();
-  reference_count_ = 0;
 }
 
 namespace {
@@ -124,7 +123,6 @@ std::uint64_t HeadMask(std::size_t length) {
   if (symbol.last_ref_line == ref_line) return;
   symbol.last_ref_line = ref_line;
   ref_lists_.Append(symbol.refs, ref_line);
-  ++reference_count_;
 }
 
 // Most tokens are their own key of at most a head's length (a name with no
@@ -256,7 +254,6 @@ void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
   } else {
     RefileIndex();
   }
-  ++reference_count_;
 }
 
 // Doubled, as the records are: what doubling leaves empty is never written,
@@ -277,7 +274,12 @@ int SymbolStore::ChainOf(const Symbol& symbol, std::string_view text) {
 
 std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(symbols_.size()); }
 
-std::int64_t SymbolStore::ReferenceCount() const { return reference_count_; }
+// Told by the lists rather than counted as filed: filing a reference stays one store less.
+std::int64_t SymbolStore::ReferenceCount() const {
+  std::int64_t count = 0;
+  for (const Symbol& symbol : symbols_) count += RefLists::Count(symbol.refs);
+  return count;
+}
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // Counted into their chains in order of first occurrence, then each chain

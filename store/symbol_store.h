@@ -85,7 +85,6 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // its own; filed again from the texts if filing goes on.
   mutable SymbolIndex index_;
   RefLists ref_lists_;
-  std::int64_t reference_count_ = 0;
   std::string key_buffer_;
   RefLineRounding rounding_;
 };
