@@ -137,7 +137,12 @@ void TerminalView::NextRow(bool scrolled) {
   terminal_.HandleChanges();
   if (scrolled) {
     if (++top_ == kTextRows) top_ = 0;
-    std::fill_n(&Cell(kTextRows, 1), width_, kBlank);
+    // Of a width known here the fill is a few stores, not a call.
+    if (width_ == 80) {
+      std::fill_n(&Cell(kTextRows, 1), 80, kBlank);
+    } else {
+      std::fill_n(&Cell(kTextRows, 1), width_, kBlank);
+    }
     row_ = kTextRows;
     EnsureVisible(kTextRows);
     const int last_row = kTextRows - offset_;
