@@ -142,6 +142,14 @@ void TextScreen::MovePast(std::size_t glyphs) {
   }
 }
 
+// Out of line: the row's end is the rarer way, and a caller that jumps here
+// needs no registers of its own.
+[[gnu::noinline]] void TextScreen::PutItemEndingRow(std::uint64_t head, std::size_t size) {
+  PutItemCells(head, size);
+  column_ += static_cast<int>(size);
+  NextRow();
+}
+
 // An item of fewer than four bytes or more than sixteen.
 void TextScreen::PutItemText(std::uint8_t* at, std::uint64_t head, std::size_t size) {
   if (size < sizeof head) {

@@ -62,11 +62,7 @@ class TextScreen {
     column_ += static_cast<int>(size);
   }
   // As PutPlainItem and NextRow, for an item that ends before the row's end.
-  void PutItemEndingRow(std::uint64_t head, std::size_t size) {
-    PutItemCells(head, size);
-    column_ += static_cast<int>(size);
-    NextRow();
-  }
+  void PutItemEndingRow(std::uint64_t head, std::size_t size);
 
   // The single operations the byte table and the keyboard line are made of.
   void Put(std::uint8_t glyph);  // glyph at the cursor, cursor right, wrap
