@@ -120,8 +120,8 @@ std::uint64_t HeadMask(std::size_t length) {
 // recorded again. Compared rounded, as stored, so that a line numbered 1.5
 // is recorded once too.
 [[gnu::always_inline]] inline void SymbolStore::Refer(Symbol& symbol, std::int16_t ref_line) {
-  if (symbol.last_ref_line == ref_line) return;
-  symbol.last_ref_line = ref_line;
+  if (LastLineOf(symbol) == ref_line) return;
+  SetLastLine(symbol, ref_line);
   ref_lists_.Append(symbol.refs, ref_line);
 }
 
@@ -144,13 +144,20 @@ template <bool kIndexHeld, typename RefLineOf, typename FileElse>
   const std::int16_t ref_line = ref_line_of();
   const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
   const SymbolIndex::Key hashed = SymbolIndex::Hashed(token, name);
-  const std::uint64_t head = hashed.head;
-  const std::uint32_t hash = hashed.hash;
-  const std::uint64_t mask = HeadMask(size);
-  const std::uint32_t known = index_.Find(hash, [&](std::uint32_t symbol) {
-    return symbols_[symbol].length_kind == length_kind && HeadMatches(symbols_[symbol], head, mask);
-  });
-  if (known == SymbolIndex::kNone) return FileNewSymbol(token, length_kind, hash, ref_line);
+  std::uint32_t known;
+  if (size <= kShortKey) {
+    const std::uint64_t bits = ShortKeyBits(hashed.head, size, name);
+    known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
+      return (symbols_[symbol].word & kKeyBits) == bits;
+    });
+  } else {
+    const std::uint64_t mask = HeadMask(size);
+    known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
+      return IsLongOf(symbols_[symbol], length_kind) &&
+             HeadMatches(symbols_[symbol], hashed.head, mask);
+    });
+  }
+  if (known == SymbolIndex::kNone) return FileNewSymbol(token, length_kind, hashed, ref_line);
   Refer(symbols_[known], ref_line);
 }
 
@@ -191,7 +198,7 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
     return IsKey(symbols_[symbol], key, length_kind, hashed.head);
   });
   if (known == SymbolIndex::kNone) {
-    FileNewSymbol(key, length_kind, hashed.hash, ref_line);
+    FileNewSymbol(key, length_kind, hashed, ref_line);
     return;
   }
   Refer(symbols_[known], ref_line);
@@ -200,29 +207,24 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
 // Bytes past the head are masked off; the texts end in zeros of a head's
 // size, so the last text's head is read whole too.
 std::uint64_t SymbolStore::HeadOf(const Symbol& symbol) const {
+  if (IsShort(symbol)) return symbol.word & HeadMask(kShortKey);
   std::uint64_t head;
-  std::memcpy(&head, texts_.get() + symbol.text_at, sizeof head);
-  return head & HeadMask(symbol.length_kind & ~kNameKind);
+  std::memcpy(&head, texts_.get() + static_cast<std::uint32_t>(symbol.word), sizeof head);
+  return head & HeadMask(LengthKindOf(symbol) & ~kNameKind);
 }
 
 bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
                         std::uint64_t head) const {
-  if (symbol.length_kind != length_kind) return false;
-  const char* text = texts_.get() + symbol.text_at;
-  if constexpr (std::endian::native == std::endian::little) {
-    // Of the same length as the key, so the key's mask serves.
-    if (!HeadMatches(symbol, head, HeadMask(key.size()))) return false;
-    return key.size() <= sizeof head ||
-           std::memcmp(text + sizeof head, key.data() + sizeof head, key.size() - sizeof head) == 0;
-  }
-  return std::memcmp(text, key.data(), key.size()) == 0;
+  if (key.size() <= kShortKey) return (symbol.word & kKeyBits) == ShortKeyBits(head, length_kind);
+  if (!IsLongOf(symbol, length_kind)) return false;
+  return std::memcmp(TextOf(symbol).data(), key.data(), key.size()) == 0;
 }
 
 void SymbolStore::RefileIndex() {
   index_.Clear(symbols_.size());
   for (std::uint32_t number = 0; number < symbols_.size(); ++number) {
     const Symbol& symbol = symbols_[number];
-    const bool name = (symbol.length_kind & kNameKind) != 0;
+    const bool name = IsNameKey(symbol);
     // A stored text's head is one load; on a little-endian machine it is
     // the head the hash is worked out of.
     const SymbolIndex::Key hashed =
@@ -233,24 +235,29 @@ void SymbolStore::RefileIndex() {
   }
 }
 
-void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind, std::uint32_t hash,
-                                std::int16_t ref_line) {
-  // Texts are placed by 32 bits: beyond them the run is out of memory.
-  if (texts_size_ + key.size() > UINT32_MAX) throw std::bad_alloc();
+void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
+                                SymbolIndex::Key hashed, std::int16_t ref_line) {
   const auto number = static_cast<std::uint32_t>(symbols_.size());
-  const std::size_t text_at = texts_size_ - kTextsEnd;
-  symbols_.push_back(
-      {ref_lists_.Start(ref_line), static_cast<std::uint32_t>(text_at), length_kind, ref_line});
-  // The key takes the place of the zeros at the end, which follow it again.
-  if (texts_size_ + key.size() > texts_room_) GrowTexts(texts_size_ + key.size());
-  char* const text = texts_.get() + text_at;
-  CopyShort(text, key.data(), key.size());
-  std::memset(text + key.size(), 0, kTextsEnd);
-  texts_size_ += key.size();
+  if (key.size() <= kShortKey) {
+    symbols_.push_back({ref_lists_.Start(ref_line),
+                        ShortKeyBits(hashed.head, length_kind) | LastLineBits(ref_line)});
+  } else {
+    // Texts are placed by 32 bits: beyond them the run is out of memory.
+    if (texts_size_ + key.size() > UINT32_MAX) throw std::bad_alloc();
+    const std::size_t text_at = texts_size_ - kTextsEnd;
+    // The key takes the place of the zeros at the end, which follow it again.
+    if (texts_size_ + key.size() > texts_room_) GrowTexts(texts_size_ + key.size());
+    char* const text = texts_.get() + text_at;
+    CopyShort(text, key.data(), key.size());
+    std::memset(text + key.size(), 0, kTextsEnd);
+    texts_size_ += key.size();
+    symbols_.push_back({ref_lists_.Start(ref_line),
+                        text_at | std::uint64_t{length_kind} << 32 | LastLineBits(ref_line)});
+  }
   // A full index is filed again, the new symbol with the rest, in a table
   // twice as large.
   if (index_.HasRoomFor(number)) {
-    index_.Insert(hash, number);
+    index_.Insert(hashed.hash, number);
   } else {
     RefileIndex();
   }
@@ -269,7 +276,7 @@ void SymbolStore::GrowTexts(std::size_t needed) {
 
 // A name's key begins with the name, so it tells its own chain.
 int SymbolStore::ChainOf(const Symbol& symbol, std::string_view text) {
-  return (symbol.length_kind & kNameKind) != 0 ? NameKeyBucket(text) : NumberKeyBucket(text);
+  return IsNameKey(symbol) ? NameKeyBucket(text) : NumberKeyBucket(text);
 }
 
 std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(symbols_.size()); }
@@ -322,7 +329,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
       unsorted[at] = {head, members[at]};
       any_set |= head;
       all_set &= head;
-      long_texts |= (symbol.length_kind & ~kNameKind) > sizeof head;
+      long_texts |= (LengthKindOf(symbol) & ~kNameKind) > sizeof head;
     }
     const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), any_set & ~all_set);
     if (long_texts) SortEqualHeads(keys, by_text);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -32,30 +33,78 @@ class SymbolStore : public TokenSink, public SymbolTables {
 
  private:
   // Symbols are numbered in the order of their first occurrence. What
-  // filing a known symbol reads lies in one record of 16 bytes and the
-  // first bytes of its text: a repeat in a line is found at its last line.
+  // filing a known symbol of a key of up to five bytes (nearly all) reads
+  // lies in one record of 16 bytes: the key's bytes with its length and
+  // kind, compared at once, and the line it was last filed under, so that a
+  // repeat in a line is found without its references. A longer key's text
+  // lies in texts_.
   struct Symbol {
     RefList refs;
-    std::uint32_t text_at;      // SymbolText lies in texts_ from here
-    std::uint16_t length_kind;  // the text's length, and kNameKind for a name
-    std::int16_t last_ref_line;
+    // The last RefLine in the top 16 bits. Below them, short: the key's bytes
+    // in the order of memory, zero-padded, and a code with kShortCode set in
+    // the sixth byte; long: its text's place in texts_ in the low 32 bits and
+    // its length_kind above, whose high byte never has kShortCode set.
+    std::uint64_t word;
   };
   static constexpr std::uint16_t kNameKind = 0x8000;
   static constexpr std::size_t kTextsEnd = sizeof(std::uint64_t);
+  // The longest key held in its record: none on a big-endian machine, where
+  // the bytes of a word do not lie in the order of its numbers.
+  static constexpr std::size_t kShortKey = std::endian::native == std::endian::little ? 5 : 0;
+  static constexpr int kCodeShift = 40;
+  static constexpr int kLastLineShift = 48;
+  static constexpr std::uint64_t kShortCode = 0x40;
+  static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << kLastLineShift) - 1;
 
+  // A short key's bits (below the last line) out of its head, length and kind.
+  static std::uint64_t ShortKeyBits(std::uint64_t head, std::size_t length, bool name) {
+    return head | (kShortCode | length | std::uint64_t{name} << 7) << kCodeShift;
+  }
+  static std::uint64_t ShortKeyBits(std::uint64_t head, std::uint16_t length_kind) {
+    return ShortKeyBits(head, length_kind & ~kNameKind, (length_kind & kNameKind) != 0);
+  }
+  static bool IsShort(const Symbol& symbol) {
+    return ((symbol.word >> kCodeShift) & kShortCode) != 0;
+  }
+  static std::uint16_t LengthKindOf(const Symbol& symbol) {
+    const auto code = static_cast<std::uint16_t>((symbol.word >> kCodeShift) & 0xff);
+    if (IsShort(symbol)) return static_cast<std::uint16_t>((code & 0x3f) | ((code & 0x80) << 8));
+    return static_cast<std::uint16_t>(symbol.word >> 32);
+  }
+  // The last line's bytes, read and written alone, as filing a repeat does.
+  static constexpr std::size_t kLastLineAt =
+      std::endian::native == std::endian::little ? kLastLineShift / 8 : 0;
+  static std::int16_t LastLineOf(const Symbol& symbol) {
+    std::int16_t line;
+    std::memcpy(&line, reinterpret_cast<const char*>(&symbol.word) + kLastLineAt, sizeof line);
+    return line;
+  }
+  static void SetLastLine(Symbol& symbol, std::int16_t line) {
+    std::memcpy(reinterpret_cast<char*>(&symbol.word) + kLastLineAt, &line, sizeof line);
+  }
+  static std::uint64_t LastLineBits(std::int16_t ref_line) {
+    return std::uint64_t{static_cast<std::uint16_t>(ref_line)} << kLastLineShift;
+  }
+  // Whether the symbol's key is long and of length_kind.
+  static bool IsLongOf(const Symbol& symbol, std::uint16_t length_kind) {
+    return ((symbol.word >> 32) & 0xffff) == length_kind;
+  }
+  // Whether a long key's text begins with head's bytes under mask.
+  bool HeadMatches(const Symbol& symbol, std::uint64_t head, std::uint64_t mask) const {
+    std::uint64_t text_head;
+    std::memcpy(&text_head, texts_.get() + static_cast<std::uint32_t>(symbol.word),
+                sizeof text_head);
+    return ((text_head ^ head) & mask) == 0;
+  }
+  static bool IsNameKey(const Symbol& symbol) { return (LengthKindOf(symbol) & kNameKind) != 0; }
   std::string_view TextOf(const Symbol& symbol) const {
-    return {texts_.get() + symbol.text_at,
-            static_cast<std::size_t>(symbol.length_kind & ~kNameKind)};
+    const std::size_t length = LengthKindOf(symbol) & ~kNameKind;
+    if (IsShort(symbol)) return {reinterpret_cast<const char*>(&symbol.word), length};
+    return {texts_.get() + static_cast<std::uint32_t>(symbol.word), length};
   }
   // The first eight bytes of the symbol's text, zero-padded, in the order
   // of memory: on a little-endian machine what Hashed gives as its head.
   std::uint64_t HeadOf(const Symbol& symbol) const;
-  // Whether the symbol's text begins with head's bytes under mask.
-  bool HeadMatches(const Symbol& symbol, std::uint64_t head, std::uint64_t mask) const {
-    std::uint64_t text_head;
-    std::memcpy(&text_head, texts_.get() + symbol.text_at, sizeof text_head);
-    return ((text_head ^ head) & mask) == 0;
-  }
   bool IsKey(const Symbol& symbol, std::string_view key, std::uint16_t length_kind,
              std::uint64_t head) const;
   // A known symbol met again on the line filed under ref_line.
@@ -70,7 +119,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void FileToken(std::string_view token, std::string_view name_suffix, float current_line_number);
   void RefileIndex();
   void GrowTexts(std::size_t needed);
-  void FileNewSymbol(std::string_view key, std::uint16_t length_kind, std::uint32_t hash,
+  void FileNewSymbol(std::string_view key, std::uint16_t length_kind, SymbolIndex::Key hashed,
                      std::int16_t ref_line);
   static int ChainOf(const Symbol& symbol, std::string_view text);
   // Symbol numbers in store order: chain by chain, each in byte order.
