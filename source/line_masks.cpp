@@ -8,6 +8,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+#include <immintrin.h>
+#endif
 
 namespace brambler {
 namespace {
@@ -139,6 +142,79 @@ inline ChunkBits ClassifyShortLine(std::string_view line) {
 }
 #endif
 
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+#define BRAMBLER_AVX2_INLINE [[gnu::always_inline, gnu::target("avx2")]] inline
+
+struct Bits32 {
+  std::uint32_t event;
+  std::uint32_t word;
+  std::uint32_t quote;
+};
+
+// A byte's kinds are the bits its high and its low half both give, one bit
+// for each run of bytes that shares a high half: bit 7 the double quote,
+// bit 6 & and ', bits 5 and 4 the letters @..O and P.._ less @ and [.._,
+// bit 1 the type marks and the point, bit 0 the digits. So the bytes that
+// start something are those of bits 4 to 7, those that continue a token
+// those of bits 0, 1, 4 and 5; a byte of 0x80 and above gives 0 from the low
+// table, as the look-up clears where the index has its high bit.
+// The look-up tables twice, once for each half of a vector, and the masks
+// and addends, read from memory rather than built at every line.
+alignas(32) constexpr std::uint8_t kNibbleConstants[6][32] = {
+    {0x11, 0x33, 0xB1, 0x33, 0x33, 0x33, 0x71, 0x71, 0x31, 0x31, 0x30,
+     0x20, 0x20, 0x20, 0x22, 0x20, 0x11, 0x33, 0xB1, 0x33, 0x33, 0x33,
+     0x71, 0x71, 0x31, 0x31, 0x30, 0x20, 0x20, 0x20, 0x22, 0x20},
+    {0, 0, 0xC2, 0x01, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+     0, 0, 0xC2, 0x01, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
+     0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
+     0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F},
+    {0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70,
+     0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70,
+     0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70},
+    {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33,
+     0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33,
+     0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33},
+    {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
+     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
+     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},
+};
+enum NibbleConstantRow { kLowTable, kHighTable, kLowHalf, kAnyStart, kWordKinds, kAnyWord };
+
+BRAMBLER_AVX2_INLINE __m256i NibbleConstant(NibbleConstantRow which) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kNibbleConstants[which]));
+}
+
+BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) {
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), NibbleConstant(kLowHalf));
+  const __m256i kinds = _mm256_and_si256(_mm256_shuffle_epi8(NibbleConstant(kLowTable), bytes),
+                                         _mm256_shuffle_epi8(NibbleConstant(kHighTable), high));
+  // A saturating add carries any of the chosen bits into the top one: 0x70
+  // any of bits 4 to 7, 0x7F any of the word's after the and.
+  const __m256i event = _mm256_adds_epu8(kinds, NibbleConstant(kAnyStart));
+  const __m256i word_kinds = _mm256_and_si256(kinds, NibbleConstant(kWordKinds));
+  const __m256i word = _mm256_adds_epu8(word_kinds, NibbleConstant(kAnyWord));
+  return {static_cast<std::uint32_t>(_mm256_movemask_epi8(event)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(word)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(kinds))};
+}
+
+BRAMBLER_AVX2_INLINE Bits32 ClassifyAvx2Chunk(const char* at) {
+  return ClassifyBytes32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
+}
+
+// Two halves of a vector taken from the line's start and drawn back to its
+// end, length bytes in all: the second half's bits moved to their places,
+// where those it shares with the first agree with them.
+BRAMBLER_AVX2_INLINE LineMaskBlock JoinHalves(Bits32 bits, unsigned half, std::size_t length) {
+  const std::uint32_t low = (1u << half) - 1;
+  const unsigned shift = static_cast<unsigned>(length) - half;
+  return {(bits.event & low) | std::uint64_t{bits.event >> half} << shift,
+          (bits.word & low) | std::uint64_t{bits.word >> half} << shift,
+          (bits.quote & low) | std::uint64_t{bits.quote >> half} << shift};
+}
+#endif
+
 }  // namespace
 
 void ClassifyLineBytes(std::string_view line, LineMaskBlock* blocks) {
@@ -174,6 +250,68 @@ void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
 #else
   ClassifyLineBytes(line, blocks);
 #endif
+}
+
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+[[gnu::target("avx2")]] void ClassifyLineAvx2(std::string_view line, LineMaskBlock* blocks) {
+  constexpr std::size_t kChunk = 32;
+  const char* const text = line.data();
+  const std::size_t length = line.size();
+  LineMaskBlock block;
+  std::size_t rest = length;
+  if (length >= kChunk) {
+    std::size_t at = 0;
+    for (; at + 2 * kChunk <= length; at += 2 * kChunk) {
+      const Bits32 low = ClassifyAvx2Chunk(text + at);
+      const Bits32 high = ClassifyAvx2Chunk(text + at + kChunk);
+      *blocks++ = {low.event | std::uint64_t{high.event} << 32,
+                   low.word | std::uint64_t{high.word} << 32,
+                   low.quote | std::uint64_t{high.quote} << 32};
+    }
+    rest = length - at;
+    // The block's last chunk drawn back to the line's end.
+    const Bits32 last = ClassifyAvx2Chunk(text + length - kChunk);
+    if (rest >= kChunk) {
+      const Bits32 first = ClassifyAvx2Chunk(text + at);
+      const unsigned shift = static_cast<unsigned>(rest - kChunk);
+      block = {first.event | std::uint64_t{last.event} << shift,
+               first.word | std::uint64_t{last.word} << shift,
+               first.quote | std::uint64_t{last.quote} << shift};
+    } else {
+      // Those already placed shifted out; none when the line ends a block.
+      const unsigned placed = static_cast<unsigned>(kChunk - rest);
+      block = {std::uint64_t{last.event} >> placed, std::uint64_t{last.word} >> placed,
+               std::uint64_t{last.quote} >> placed};
+    }
+  } else if (length >= 16) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + length - 16));
+    block = JoinHalves(ClassifyBytes32(_mm256_set_m128i(last, first)), 16, length);
+  } else if (length >= 8) {
+    std::uint64_t first;
+    std::uint64_t last;
+    std::memcpy(&first, text, sizeof first);
+    std::memcpy(&last, text + length - sizeof last, sizeof last);
+    const __m128i both =
+        _mm_set_epi64x(static_cast<long long>(last), static_cast<long long>(first));
+    block = JoinHalves(ClassifyBytes32(_mm256_zextsi128_si256(both)), 8, length);
+  } else {
+    // Fewer than eight bytes give no load inside the line: rare, a byte a step.
+    ClassifyLineBytes(line, blocks);
+    return;
+  }
+  const std::uint64_t end = std::uint64_t{1} << rest;
+  block.event |= end;
+  block.quote |= end;
+  *blocks = block;
+}
+#endif
+
+LineClassifier ChooseLineClassifier() {
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+  if (__builtin_cpu_supports("avx2")) return ClassifyLineAvx2;
+#endif
+  return ClassifyLine;
 }
 
 }  // namespace brambler

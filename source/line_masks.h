@@ -24,9 +24,20 @@ struct LineMaskBlock {
 constexpr std::size_t LineMaskBlocks(std::size_t length) { return length / 64 + 1; }
 
 // Fills blocks[0 .. LineMaskBlocks(line.size())), 16 bytes a step where the
-// processor allows.
+// build's target allows.
 void ClassifyLine(std::string_view line, LineMaskBlock* blocks);
 // The same, a byte a step, on any processor.
 void ClassifyLineBytes(std::string_view line, LineMaskBlock* blocks);
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define BRAMBLER_LINE_MASKS_AVX2 1
+// The same, 32 bytes a step; only on a processor with AVX2.
+void ClassifyLineAvx2(std::string_view line, LineMaskBlock* blocks);
+#endif
+
+using LineClassifier = void (*)(std::string_view line, LineMaskBlock* blocks);
+// The fastest of the above that this processor runs, asked once by the
+// scanner, which then always calls it the same way.
+LineClassifier ChooseLineClassifier();
 
 }  // namespace brambler

@@ -33,9 +33,18 @@ std::vector<LineMaskBlock> ExpectedMasks(const std::string& line) {
   return blocks;
 }
 
+// Every way of classifying that this processor runs.
+std::vector<LineClassifier> Classifiers() {
+  std::vector<LineClassifier> classifiers = {ClassifyLine, ClassifyLineBytes};
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+  if (__builtin_cpu_supports("avx2")) classifiers.push_back(ClassifyLineAvx2);
+#endif
+  return classifiers;
+}
+
 void ExpectMasks(const std::string& line) {
   const std::vector<LineMaskBlock> expected = ExpectedMasks(line);
-  for (auto classify : {ClassifyLine, ClassifyLineBytes}) {
+  for (LineClassifier classify : Classifiers()) {
     // Blocks past those of the line are left as they were.
     std::vector<LineMaskBlock> blocks(expected.size() + 1, {~0ull, ~0ull, ~0ull});
     classify(line, blocks.data());
@@ -49,10 +58,10 @@ void ExpectMasks(const std::string& line) {
 }
 
 TEST(LineMasksTest, EveryByteValueAtEveryPlaceOfAChunk) {
-  // Each byte lands in the first, the middle and the last 16 of a line and
-  // on each side of a block's end.
+  // Each byte lands in the first, the middle and the last chunk of a line
+  // (16 or 32 bytes) and on each side of a chunk's and a block's end.
   for (int c = 0; c < 256; ++c) {
-    for (std::size_t place : {0, 7, 8, 15, 16, 63, 64, 65, 200}) {
+    for (std::size_t place : {0, 7, 8, 15, 16, 31, 32, 63, 64, 65, 95, 96, 200}) {
       std::string line(place + 1 + (c % 17), 'x');
       line[place] = static_cast<char>(c);
       ExpectMasks(line);

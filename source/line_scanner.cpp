@@ -216,7 +216,7 @@ void LineScanner::ScanLine(std::string_view line) {
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
   if (LineMaskBlocks(length) > masks_.size()) masks_.resize(LineMaskBlocks(length));
-  ClassifyLine(line, masks_.data());
+  classify_(line, masks_.data());
   ScanState state;
   state.masks = masks_.data();
   // Each step gives the place of the next character to scan. Between the

@@ -58,6 +58,9 @@ class LineScanner {
   std::array<PendingToken, kPendingCapacity> pending_;
   // Room for the masks of the longest line yet, those the reader gives at first.
   std::vector<LineMaskBlock> masks_ = std::vector<LineMaskBlock>(LineMaskBlocks(255));
+  // Called through the pointer on every processor, so the scan's shape does
+  // not hang on whether the compiler inlined the classification.
+  LineClassifier classify_ = ChooseLineClassifier();
 };
 
 }  // namespace brambler
