@@ -152,48 +152,34 @@ struct Bits32 {
 };
 
 // A byte's kinds are the bits its high and its low half both give, one bit
-// for each run of bytes that shares a high half: bit 7 the double quote,
-// bit 6 & and ', bits 5 and 4 the letters @..O and P.._ less @ and [.._,
-// bit 1 the type marks and the point, bit 0 the digits. So the bytes that
-// start something are those of bits 4 to 7, those that continue a token
-// those of bits 0, 1, 4 and 5; a byte of 0x80 and above gives 0 from the low
-// table, as the look-up clears where the index has its high bit.
-// The look-up tables twice, once for each half of a vector, and the masks
-// and addends, read from memory rather than built at every line.
-alignas(32) constexpr std::uint8_t kNibbleConstants[6][32] = {
-    {0x11, 0x33, 0xB1, 0x33, 0x33, 0x33, 0x71, 0x71, 0x31, 0x31, 0x30,
-     0x20, 0x20, 0x20, 0x22, 0x20, 0x11, 0x33, 0xB1, 0x33, 0x33, 0x33,
-     0x71, 0x71, 0x31, 0x31, 0x30, 0x20, 0x20, 0x20, 0x22, 0x20},
-    {0, 0, 0xC2, 0x01, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-     0, 0, 0xC2, 0x01, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
-     0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F,
-     0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F},
-    {0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70,
-     0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70,
-     0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70, 0x70},
-    {0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33,
-     0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33,
-     0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33},
-    {0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
-     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F,
-     0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F, 0x7F},
-};
-enum NibbleConstantRow { kLowTable, kHighTable, kLowHalf, kAnyStart, kWordKinds, kAnyWord };
+// for each run of bytes that shares a high half, so a byte has one bit at
+// most: bit 7 the double quote, bit 6 & and ', bits 5 and 4 the letters
+// A..O and P..Z, bit 3 the type marks and the point, bit 2 the digits. The
+// bytes that start something are those of bits 4 to 7, those that continue
+// a token those of bits 2 to 5; a byte of 0x80 and above gives 0 from the
+// low table, as the look-up clears where the index has its high bit. Each
+// table is given twice, once for each half of a vector: one load.
+alignas(32) constexpr std::uint8_t kLowNibbleKinds[32] = {
+    0x14, 0x3C, 0xB4, 0x3C, 0x3C, 0x3C, 0x74, 0x74, 0x34, 0x34, 0x30, 0x20, 0x20, 0x20, 0x28, 0x20,
+    0x14, 0x3C, 0xB4, 0x3C, 0x3C, 0x3C, 0x74, 0x74, 0x34, 0x34, 0x30, 0x20, 0x20, 0x20, 0x28, 0x20};
+alignas(32) constexpr std::uint8_t kHighNibbleKinds[32] = {
+    0, 0, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-BRAMBLER_AVX2_INLINE __m256i NibbleConstant(NibbleConstantRow which) {
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(kNibbleConstants[which]));
+BRAMBLER_AVX2_INLINE __m256i NibbleTable(const std::uint8_t (&table)[32]) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
 }
 
 BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) {
-  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), NibbleConstant(kLowHalf));
-  const __m256i kinds = _mm256_and_si256(_mm256_shuffle_epi8(NibbleConstant(kLowTable), bytes),
-                                         _mm256_shuffle_epi8(NibbleConstant(kHighTable), high));
-  // A saturating add carries any of the chosen bits into the top one: 0x70
-  // any of bits 4 to 7, 0x7F any of the word's after the and.
-  const __m256i event = _mm256_adds_epu8(kinds, NibbleConstant(kAnyStart));
-  const __m256i word_kinds = _mm256_and_si256(kinds, NibbleConstant(kWordKinds));
-  const __m256i word = _mm256_adds_epu8(word_kinds, NibbleConstant(kAnyWord));
+  const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
+  const __m256i kinds = _mm256_and_si256(_mm256_shuffle_epi8(NibbleTable(kLowNibbleKinds), bytes),
+                                         _mm256_shuffle_epi8(NibbleTable(kHighNibbleKinds), high));
+  // A saturating add of 0x70 carries any of bits 4 to 7 into the top one;
+  // the word's bits are first moved up by two, the bits that come in from
+  // the byte below being of the two lowest, which carry nothing.
+  const __m256i any_high = _mm256_set1_epi8(0x70);
+  const __m256i event = _mm256_adds_epu8(kinds, any_high);
+  const __m256i word = _mm256_adds_epu8(_mm256_slli_epi16(kinds, 2), any_high);
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(event)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(word)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(kinds))};
