@@ -79,9 +79,8 @@ inline ChunkBits ClassifyBytes16(__m128i bytes) {
   const __m128i digit_or_point =
       _mm_or_si128(InRange(bytes, '0', 10), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.')));
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit_or_point), type_mark);
-  const __m128i event = _mm_or_si128(_mm_or_si128(letter, quote),
-                                     _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\'')),
-                                                  _mm_cmpeq_epi8(bytes, _mm_set1_epi8('&'))));
+  // & and ' are neighbours: one range.
+  const __m128i event = _mm_or_si128(_mm_or_si128(letter, quote), InRange(bytes, '&', 2));
   return {static_cast<unsigned>(_mm_movemask_epi8(event)),
           static_cast<unsigned>(_mm_movemask_epi8(word)),
           static_cast<unsigned>(_mm_movemask_epi8(quote))};
