@@ -54,6 +54,24 @@ constexpr int PairRuns() {
   return runs;
 }
 
+// Keywords that are common in programs, most common first: each goes to the
+// front of its pair's candidates, so its search ends at the first compare.
+constexpr std::string_view kCommonFirst[] = {"PRINT", "NEXT",  "READ", "REM", "RETURN",
+                                             "INPUT", "INT",   "LEN",  "LET", "ERROR",
+                                             "FIX",   "GOSUB", "GOTO", "STEP"};
+
+// Where an entry stands in its pair's search: by the rank of the commonest
+// keyword that begins it (INPUT$ goes with INPUT), so a longer keyword still
+// comes before its own beginning and the first match is the one table order
+// gives.
+int SearchRank(std::string_view entry) {
+  int rank = static_cast<int>(std::size(kCommonFirst));
+  for (int common = 0; common < rank; ++common) {
+    if (entry.starts_with(kCommonFirst[common])) rank = common;
+  }
+  return rank;
+}
+
 // The line's bytes from at, zero-padded to eight: no keyword holds a zero
 // byte, so a keyword that runs past the line's end never matches.
 std::uint64_t WordAt(std::string_view line, std::size_t at) {
@@ -109,6 +127,16 @@ void KeywordTable::LoadPairIndex() {
                            static_cast<std::uint8_t>(entry.size())};
   }
   candidates_[slot] = {0, 0, kNone, 0};
+  // Stable: entries of one rank keep table order.
+  for (int start = kNoCandidates + 1; start < kCandidateSlots;) {
+    int end = start;
+    while (candidates_[end].entry != kNone) ++end;
+    std::stable_sort(&candidates_[start], &candidates_[end],
+                     [this](const Candidate& a, const Candidate& b) {
+                       return SearchRank(entries_[a.entry]) < SearchRank(entries_[b.entry]);
+                     });
+    start = end + 1;
+  }
 }
 
 // The first entry of the run's candidates that stands in the line at at; the
