@@ -141,31 +141,17 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
   // the keyword's number: one load fewer in the chain from step to step.
   const KeywordTable::Match keyword = keywords_.MatchLetterAt(line, at);
   if (keyword.entry == KeywordTable::kNone) return TakeToken(line, at, state);
-  // Most keywords do nothing but end what ERASE began: tested first, with
-  // no jump through the switch's table.
   const KeywordAction action = keyword_actions_[keyword.entry];
-  if (action == KeywordAction::kSkip) [[likely]] {
-    state.erase = false;
-  } else {
-    switch (action) {
-      case KeywordAction::kData: {
-        // The colon itself is passed over.
-        const std::size_t colon = line.find(':', at);
-        return colon == std::string_view::npos ? line.size() : colon + 1;
-      }
-      case KeywordAction::kRem:
-        return line.size();
-      case KeywordAction::kReference:
-        state.reference = true;
-        state.erase = false;
-        break;
-      case KeywordAction::kErase:
-        state.erase = true;
-        break;
-      default:
-        __builtin_unreachable();
-    }
+  if (action >= KeywordAction::kData) [[unlikely]] {
+    if (action == KeywordAction::kRem) return line.size();
+    // The colon itself is passed over.
+    const std::size_t colon = line.find(':', at);
+    return colon == std::string_view::npos ? line.size() : colon + 1;
   }
+  // The others only set the state, by values rather than jumps: GOTO and
+  // THEN are too common among the plain keywords for a guess to hold.
+  state.reference |= action == KeywordAction::kReference;
+  state.erase = action == KeywordAction::kErase;
   return at + keyword.length;
 }
 

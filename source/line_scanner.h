@@ -26,7 +26,8 @@ class LineScanner {
 
  private:
   // What a keyword does to the scan besides being skipped.
-  enum class KeywordAction : std::uint8_t { kSkip, kData, kRem, kReference, kErase };
+  // DATA and REM, which end the step, last: one compare tells them.
+  enum class KeywordAction : std::uint8_t { kSkip, kReference, kErase, kData, kRem };
 
   // What the characters scanned so far in the line tell the next ones: a
   // line number may follow (ReferenceMode), names are filed with the
