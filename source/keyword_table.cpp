@@ -120,6 +120,8 @@ void KeywordTable::LoadPairIndex() {
       pair_first_[pair] = static_cast<std::uint8_t>(slot);
       last_pair = pair;
     }
+    third_bytes_[pair_first_[pair]] |=
+        entry.size() == 2 ? ~std::uint64_t{0} : std::uint64_t{1} << (entry[2] % 64);
     const std::size_t bytes = std::min(entry.size(), kWordBytes);
     const std::uint64_t mask =
         bytes == kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;

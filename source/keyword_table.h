@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,11 @@ class KeywordTable {
     // The letter's code is its distance from "A": no table load.
     const int first = pair_first_[static_cast<std::size_t>(line[at] - 'A') * 256 +
                                   static_cast<unsigned char>(line[at + 1])];
-    if (first == kNoCandidates) return {kNone, 0};
+    // The third byte rules out most names whose pair begins a keyword, in
+    // the same test as those whose pair begins none. At the line's end the
+    // last byte stands in: it can only let through what the search rejects.
+    const unsigned third = static_cast<unsigned char>(line[std::min(at + 2, line.size() - 1)]);
+    if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
     const Candidate& found = SearchPair(line, at, first);
     return {found.entry, found.length};
   }
@@ -86,6 +91,9 @@ class KeywordTable {
   // pair's end (94 pairs).
   static constexpr int kCandidateSlots = 1 + kKeywordCount + 94;
   std::array<Candidate, kCandidateSlots> candidates_{};
+  // By a run's first slot, the third bytes its keywords can have, by their
+  // low six bits (all, for a keyword of two); kNoCandidates' is empty.
+  std::array<std::uint64_t, kCandidateSlots> third_bytes_{};
 };
 
 }  // namespace brambler

@@ -57,5 +57,24 @@ TEST(KeywordTableTest, FindKeyword) {
   EXPECT_EQ(table.FindKeyword("goto", 1, 'g'), KeywordTable::kNone);
 }
 
+// The scanner's search rules names out by their third byte first: every
+// entry must still be found with its length, alone (its last byte at the
+// line's end), at a line's end after others, and before more bytes.
+TEST(KeywordTableTest, MatchLetterAtFindsEveryEntryWhereverItEnds) {
+  const KeywordTable table;
+  for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
+    const std::string entry(table.Entry(k));
+    for (const std::string& line : {entry, "X=" + entry, entry + " 1", entry + "(1)"}) {
+      const KeywordTable::Match match = table.MatchLetterAt(line, line.find(entry));
+      EXPECT_EQ(match.entry, k) << line;
+      EXPECT_EQ(match.length, entry.size()) << line;
+    }
+  }
+  for (const std::string_view name : {"PAGE", "PRIN", "GO", "X=RE", "INDEX", "A"}) {
+    const std::size_t at = name.find_last_of('=') + 1;
+    EXPECT_EQ(table.MatchLetterAt(name, at).entry, KeywordTable::kNone) << name;
+  }
+}
+
 }  // namespace
 }  // namespace brambler
