@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/short_copy.h"
 #include "report/digit_pairs.h"
 #include "report/print_layer.h"
 
@@ -119,24 +120,6 @@ constexpr auto kIndentBlanks = [] {
 static_assert(kIndent <= kIndentStore && kIndentStore <= kIndent + kPictureLength);
 constexpr std::size_t kRowLength = kIndent + kRefsPerLine * kPictureLength;
 
-// A text of at most kIndent bytes over the blanks at the row's start, by two
-// copies of a size known here that overlap where the text is shorter.
-void PutSymbolText(char* row, std::string_view text) {
-  const std::size_t size = text.size();
-  const char* const from = text.data();
-  if (size >= 8) {
-    std::memcpy(row, from, 8);
-    std::memcpy(row + size - 8, from + size - 8, 8);
-  } else if (size >= 4) {
-    std::memcpy(row, from, 4);
-    std::memcpy(row + size - 4, from + size - 4, 4);
-  } else if (size > 0) {
-    row[0] = from[0];
-    row[size / 2] = from[size / 2];
-    row[size - 1] = from[size - 1];
-  }
-}
-
 // Each output line of a symbol goes to the target as one text: the symbol
 // and the blanks up to the reference column where they fit before it, as
 // PrintText and PrintTab would write them, then the references. A line's end
@@ -166,7 +149,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     char* at = row;
     if (line_start) {
       std::memcpy(row, kIndentBlanks.data(), kIndentStore);
-      if (symbol_first) PutSymbolText(row, symbol_text);
+      if (symbol_first) CopyShort(row, symbol_text.data(), symbol_text.size());
       at += kIndent;
     }
     const bool full = ref_lines.size() >= kRefsPerLine;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "report/digit_pairs.h"
 #include "report/print_layer.h"
 
 namespace brambler {
@@ -19,7 +20,7 @@ constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
 constexpr auto kPairs = [] {
   std::array<std::uint16_t, 100> pairs{};
   for (std::uint32_t n = 0; n < 100; ++n) {
-    pairs[n] = static_cast<std::uint16_t>((n / 10 + '0') | (n % 10 + '0') << 8);
+    pairs[n] = static_cast<std::uint16_t>(kDigitPairs[2 * n] | kDigitPairs[2 * n + 1] << 8);
   }
   return pairs;
 }();
