@@ -106,6 +106,8 @@ void KeywordTable::LoadPairIndex() {
   // Slot 0, every keyword and each run's end: one byte numbers them all.
   static_assert(1 + kKeywordCount + PairRuns() == kCandidateSlots);
   static_assert(kCandidateSlots <= 256);
+  static_assert(std::ranges::all_of(
+      kKeywordList, [](std::string_view text) { return text.size() <= 2 * kWordBytes; }));
   // The starts are value-initialised, all kNoCandidates.
   static_assert(kNoCandidates == 0);
   // The list keeps each pair's keywords together, so one walk lays out the
@@ -116,7 +118,7 @@ void KeywordTable::LoadPairIndex() {
     const std::string_view entry = entries_[k];
     const int pair = PairOf(entry[0], entry[1]);
     if (pair != last_pair) {
-      if (last_pair >= 0) candidates_[slot++] = {0, 0, kNone, 0};
+      if (last_pair >= 0) candidates_[slot++] = {0, 0, 0, kNone, 0};
       pair_first_[pair] = static_cast<std::uint8_t>(slot);
       last_pair = pair;
     }
@@ -125,10 +127,12 @@ void KeywordTable::LoadPairIndex() {
     const std::size_t bytes = std::min(entry.size(), kWordBytes);
     const std::uint64_t mask =
         bytes == kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
-    candidates_[slot++] = {WordAt(entry, 0), mask, static_cast<std::uint8_t>(k),
+    const std::uint64_t tail =
+        entry.size() > kWordBytes ? WordAt(entry, entry.size() - kWordBytes) : 0;
+    candidates_[slot++] = {WordAt(entry, 0), mask, tail, static_cast<std::uint8_t>(k),
                            static_cast<std::uint8_t>(entry.size())};
   }
-  candidates_[slot] = {0, 0, kNone, 0};
+  candidates_[slot] = {0, 0, 0, kNone, 0};
   // Stable: entries of one rank keep table order.
   for (int start = kNoCandidates + 1; start < kCandidateSlots;) {
     int end = start;
@@ -150,10 +154,9 @@ const KeywordTable::Candidate& KeywordTable::SearchPair(std::string_view line, s
   // it then keeps its own values in registers.
   for (const Candidate* candidate = &candidates_[first];; ++candidate) {
     while ((word & candidate->mask) != candidate->word) ++candidate;
-    if (candidate->length <= kWordBytes ||
-        line.substr(at).starts_with(entries_[candidate->entry])) {
-      return *candidate;
-    }
+    if (candidate->length <= kWordBytes) return *candidate;
+    const std::size_t end = at + candidate->length;
+    if (end <= line.size() && WordAt(line, end - kWordBytes) == candidate->tail) return *candidate;
   }
 }
 

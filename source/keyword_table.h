@@ -62,7 +62,8 @@ class KeywordTable {
   // The second byte is taken raw: a row of 256 a first letter's code costs
   // no table load for it.
   static constexpr int kPairs = kCodes * 256;
-  // One load compares this much of a keyword; only RANDOMIZE is longer.
+  // One load compares this much of a keyword; only RANDOMIZE is longer, and
+  // none is longer than two loads.
   static constexpr std::size_t kWordBytes = 8;
 
   void LoadKeywordTable();
@@ -84,6 +85,9 @@ class KeywordTable {
   struct Candidate {
     std::uint64_t word;  // the first eight bytes, zero-padded
     std::uint64_t mask;  // the bytes of word that the keyword fills
+    // The last eight bytes of a keyword longer than eight: compared by a
+    // load too, so the search calls nothing and keeps the scan's registers.
+    std::uint64_t tail;
     std::uint8_t entry;
     std::uint8_t length;
   };
