@@ -40,14 +40,15 @@ class KeywordTable {
     std::size_t length;
   };
   Match MatchLetterAt(std::string_view line, std::size_t at) const {
-    if (at + 1 >= line.size()) return {kNone, 0};
+    // At the line's end its last byte stands in for the second and third: it
+    // can only let through what the search rejects, as no keyword fits there.
+    const std::size_t last = line.size() - 1;
     // The letter's code is its distance from "A": no table load.
     const int first = pair_first_[static_cast<std::size_t>(line[at] - 'A') * 256 +
-                                  static_cast<unsigned char>(line[at + 1])];
+                                  static_cast<unsigned char>(line[std::min(at + 1, last)])];
     // The third byte rules out most names whose pair begins a keyword, in
-    // the same test as those whose pair begins none. At the line's end the
-    // last byte stands in: it can only let through what the search rejects.
-    const unsigned third = static_cast<unsigned char>(line[std::min(at + 2, line.size() - 1)]);
+    // the same test as those whose pair begins none.
+    const unsigned third = static_cast<unsigned char>(line[std::min(at + 2, last)]);
     if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
     const Candidate& found = SearchPair(line, at, first);
     return {found.entry, found.length};

@@ -74,6 +74,11 @@ TEST(KeywordTableTest, MatchLetterAtFindsEveryEntryWhereverItEnds) {
     const std::size_t at = name.find_last_of('=') + 1;
     EXPECT_EQ(table.MatchLetterAt(name, at).entry, KeywordTable::kNone) << name;
   }
+  // A letter that ends the line stands in for the bytes after it.
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string line = std::string("X=") + letter;
+    EXPECT_EQ(table.MatchLetterAt(line, 2).entry, KeywordTable::kNone) << line;
+  }
 }
 
 }  // namespace

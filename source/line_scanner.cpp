@@ -1,5 +1,6 @@
 #include "source/line_scanner.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <span>
@@ -163,8 +164,9 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
                                                                  ScanState& state) {
   const std::size_t boundary = TokenBoundary(state.masks, start + 1);
   // An opening parenthesis ends the token as its last character, and is
-  // then scanned as itself.
-  const std::size_t end = boundary + (boundary < line.size() && line[boundary] == '(');
+  // then scanned as itself. At the line's end its last byte, which the token
+  // holds, stands in: read without a jump that the token's end would guess.
+  const std::size_t end = boundary + (line[std::min(boundary, line.size() - 1)] == '(');
   if (state.pending == kPendingCapacity) {
     FlushPending(state.pending);
     state.pending = 0;
@@ -201,7 +203,10 @@ void LineScanner::ScanLine(std::string_view line) {
   }
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
-  if (LineMaskBlocks(length) > masks_.size()) masks_.resize(LineMaskBlocks(length));
+  if (length > mask_room_) [[unlikely]] {
+    masks_.resize(LineMaskBlocks(length));
+    mask_room_ = length;
+  }
   classify_(line, masks_.data());
   ScanState state;
   state.masks = masks_.data();
@@ -209,21 +214,27 @@ void LineScanner::ScanLine(std::string_view line) {
   // bytes that start something lie only bytes that change the state.
   std::size_t at = field_length;
   for (;;) {
-    // Only blanks and commas keep a line number to come.
-    if (state.reference) [[unlikely]] {
-      while (at < length && (line[at] == ' ' || line[at] == ',')) ++at;
-      if (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint) {
-        at = TakeReference(line, at, state);
-        continue;
+    std::size_t event;
+    // Both states tested at once: most steps are in neither.
+    if (state.reference | state.erase) [[unlikely]] {
+      // Only blanks and commas keep a line number to come.
+      if (state.reference) {
+        while (at < length && (line[at] == ' ' || line[at] == ',')) ++at;
+        if (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint) {
+          at = TakeReference(line, at, state);
+          continue;
+        }
+        state.reference = false;
       }
-      state.reference = false;
+      event = NextSet<&LineMaskBlock::event>(state.masks, at);
+      if (state.erase) state.erase = !EndsErase(line, at, event);
+    } else {
+      event = NextSet<&LineMaskBlock::event>(state.masks, at);
     }
-    const std::size_t event = NextSet<&LineMaskBlock::event>(state.masks, at);
-    if (state.erase) [[unlikely]]
-      state.erase = !EndsErase(line, at, event);
     if (event == length) break;
     const char c = line[event];
-    if (ClassOf(c) == CharClass::kLetter) [[likely]] {
+    // The bytes that start something lie below the letters, but for them.
+    if (c >= 'A') [[likely]] {
       at = ScanLetter(line, event, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);

@@ -57,8 +57,11 @@ class LineScanner {
   std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
   std::array<PendingToken, kPendingCapacity> pending_;
-  // Room for the masks of the longest line yet, those the reader gives at first.
-  std::vector<LineMaskBlock> masks_ = std::vector<LineMaskBlock>(LineMaskBlocks(255));
+  // Room for the masks of the longest line yet, those the reader gives at
+  // first; the length it has room for is kept, not found from its size.
+  static constexpr std::size_t kFirstMaskRoom = 255;
+  std::vector<LineMaskBlock> masks_ = std::vector<LineMaskBlock>(LineMaskBlocks(kFirstMaskRoom));
+  std::size_t mask_room_ = kFirstMaskRoom;
   // Called through the pointer on every processor, so the scan's shape does
   // not hang on whether the compiler inlined the classification.
   LineClassifier classify_ = ChooseLineClassifier();
