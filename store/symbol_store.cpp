@@ -91,11 +91,10 @@ void SortEqualHeads(std::span<HeadedSymbol> keys, ByText by_text) {
 }  // namespace
 
 void SymbolStore::ResetStore() {
-  symbols_.clear();
+  slots_.Clear();
   if (texts_room_ < kTextsEnd) GrowTexts(kTextsEnd);
   std::memset(texts_.get(), 0, kTextsEnd);
   texts_size_ = kTextsEnd;
-  index_.Clear();
   ref_lists_.Clear();
 }
 
@@ -129,7 +128,7 @@ std::uint64_t HeadMask(std::size_t length) {
 // suffix, a number-like token of five characters): filed from one head and
 // hash worked out of the token, by a path that leaves a new symbol and every
 // other token to calls at its end.
-template <bool kIndexHeld, typename RefLineOf, typename FileElse>
+template <bool kInTable, typename RefLineOf, typename FileElse>
 [[gnu::always_inline]] inline void SymbolStore::FileCommon(std::string_view token, bool suffixed,
                                                            RefLineOf ref_line_of,
                                                            FileElse file_else) {
@@ -138,27 +137,29 @@ template <bool kIndexHeld, typename RefLineOf, typename FileElse>
   const bool own_key = name ? !suffixed : size == kNumberKeyLength;
   // On a big-endian machine the hash is not worked out of the head in memory order.
   if (std::endian::native != std::endian::little || !own_key || size > sizeof(std::uint64_t) ||
-      (!kIndexHeld && index_.Released())) {
+      (!kInTable && slots_.Packed())) {
     return file_else();
   }
   const std::int16_t ref_line = ref_line_of();
   const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
-  const SymbolIndex::Key hashed = SymbolIndex::Hashed(token, name);
-  std::uint32_t known;
+  const SymbolHash::Key hashed = SymbolHash::Hashed(token, name);
+  const auto known = [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); };
+  const auto fresh = [&](std::size_t at) {
+    FileNewSymbol(token, length_kind, hashed, ref_line, at);
+  };
   if (size <= kShortKey) {
     const std::uint64_t bits = ShortKeyBits(hashed.head, size, name);
-    known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
-      return (symbols_[symbol].word & kKeyBits) == bits;
-    });
-  } else {
-    const std::uint64_t mask = HeadMask(size);
-    known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
-      return IsLongOf(symbols_[symbol], length_kind) &&
-             HeadMatches(symbols_[symbol], hashed.head, mask);
-    });
+    return slots_.Find(
+        hashed.hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
+        known, fresh);
   }
-  if (known == SymbolIndex::kNone) return FileNewSymbol(token, length_kind, hashed, ref_line);
-  Refer(symbols_[known], ref_line);
+  const std::uint64_t mask = HeadMask(size);
+  slots_.Find(
+      hashed.hash,
+      [&](const Symbol& symbol) {
+        return IsLongOf(symbol, length_kind) && HeadMatches(symbol, hashed.head, mask);
+      },
+      known, fresh);
 }
 
 void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
@@ -173,8 +174,8 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
 void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
   if (tokens.empty()) return;
   const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
-  // Filing never gives the index back, and refiles it when given back.
-  if (index_.Released()) RefileIndex();
+  // Filing never packs the records, and files them into a table when packed.
+  if (slots_.Packed()) Unpack();
   for (const PendingToken& token : tokens) {
     FileCommon<true>(
         token.Text(), token.erase, [ref_line] { return ref_line; },
@@ -190,18 +191,15 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
   const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
   const bool name = IsName(token);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
-  const SymbolIndex::Key hashed = SymbolIndex::Hashed(key, name);
+  const SymbolHash::Key hashed = SymbolHash::Hashed(key, name);
   static_assert(sizeof(Symbol) == 16);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
-  if (index_.Released()) RefileIndex();
-  const std::uint32_t known = index_.Find(hashed.hash, [&](std::uint32_t symbol) {
-    return IsKey(symbols_[symbol], key, length_kind, hashed.head);
-  });
-  if (known == SymbolIndex::kNone) {
-    FileNewSymbol(key, length_kind, hashed, ref_line);
-    return;
-  }
-  Refer(symbols_[known], ref_line);
+  if (slots_.Packed()) Unpack();
+  slots_.Find(
+      hashed.hash,
+      [&](const Symbol& symbol) { return IsKey(symbol, key, length_kind, hashed.head); },
+      [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
+      [&](std::size_t at) { FileNewSymbol(key, length_kind, hashed, ref_line, at); });
 }
 
 // Bytes past the head are masked off; the texts end in zeros of a head's
@@ -220,27 +218,26 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
   return std::memcmp(TextOf(symbol).data(), key.data(), key.size()) == 0;
 }
 
-void SymbolStore::RefileIndex() {
-  index_.Clear(symbols_.size());
-  for (std::uint32_t number = 0; number < symbols_.size(); ++number) {
-    const Symbol& symbol = symbols_[number];
-    const bool name = IsNameKey(symbol);
-    // A stored text's head is one load; on a little-endian machine it is
-    // the head the hash is worked out of.
-    const SymbolIndex::Key hashed =
-        std::endian::native == std::endian::little
-            ? SymbolIndex::HashedFrom(HeadOf(symbol), TextOf(symbol), name)
-            : SymbolIndex::Hashed(TextOf(symbol), name);
-    index_.Insert(hashed.hash, number);
-  }
+// Inline, as a growing table asks for one a record.
+[[gnu::always_inline]] inline SymbolHash::Key SymbolStore::HashOf(const Symbol& symbol) const {
+  const bool name = IsNameKey(symbol);
+  // A stored text's head is one load; on a little-endian machine it is
+  // the head the hash is worked out of.
+  return std::endian::native == std::endian::little
+             ? SymbolHash::HashedFrom(HeadOf(symbol), TextOf(symbol), name)
+             : SymbolHash::Hashed(TextOf(symbol), name);
+}
+
+void SymbolStore::Unpack() {
+  slots_.Unpack([this](const Symbol& symbol) { return HashOf(symbol).hash; });
 }
 
 void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
-                                SymbolIndex::Key hashed, std::int16_t ref_line) {
-  const auto number = static_cast<std::uint32_t>(symbols_.size());
+                                SymbolHash::Key hashed, std::int16_t ref_line, std::size_t at) {
+  Symbol symbol;
   if (key.size() <= kShortKey) {
-    symbols_.push_back({ref_lists_.Start(ref_line),
-                        ShortKeyBits(hashed.head, length_kind) | LastLineBits(ref_line)});
+    symbol = {ref_lists_.Start(ref_line),
+              ShortKeyBits(hashed.head, length_kind) | LastLineBits(ref_line)};
   } else {
     // Texts are placed by 32 bits: beyond them the run is out of memory.
     if (texts_size_ + key.size() > UINT32_MAX) throw std::bad_alloc();
@@ -251,21 +248,15 @@ void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
     CopyShort(text, key.data(), key.size());
     std::memset(text + key.size(), 0, kTextsEnd);
     texts_size_ += key.size();
-    symbols_.push_back({ref_lists_.Start(ref_line),
-                        text_at | std::uint64_t{length_kind} << 32 | LastLineBits(ref_line)});
+    symbol = {ref_lists_.Start(ref_line),
+              text_at | std::uint64_t{length_kind} << 32 | LastLineBits(ref_line)};
   }
-  // A full index is filed again, the new symbol with the rest, in a table
-  // twice as large.
-  if (index_.HasRoomFor(number)) {
-    index_.Insert(hashed.hash, number);
-  } else {
-    RefileIndex();
-  }
+  slots_.Insert(at, hashed.hash, symbol,
+                [this](const Symbol& filed) { return HashOf(filed).hash; });
 }
 
-// Doubled, as the records are: what doubling leaves empty is never written,
-// so it takes no memory, and each byte is copied half as often as by steps
-// of a quarter.
+// Doubled: what doubling leaves empty is never written, so it takes no
+// memory, and each byte is copied half as often as by steps of a quarter.
 void SymbolStore::GrowTexts(std::size_t needed) {
   const std::size_t room = std::max(needed, 2 * texts_room_);
   auto texts = std::make_unique_for_overwrite<char[]>(room);
@@ -279,24 +270,26 @@ int SymbolStore::ChainOf(const Symbol& symbol, std::string_view text) {
   return IsNameKey(symbol) ? NameKeyBucket(text) : NumberKeyBucket(text);
 }
 
-std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(symbols_.size()); }
+std::int64_t SymbolStore::SymbolCount() const { return static_cast<std::int64_t>(slots_.Count()); }
 
 // Told by the lists rather than counted as filed: filing a reference stays one store less.
 std::int64_t SymbolStore::ReferenceCount() const {
   std::int64_t count = 0;
-  for (const Symbol& symbol : symbols_) count += RefLists::Count(symbol.refs);
+  // A free slot's list is empty.
+  for (const Symbol& symbol : slots_.Slots()) count += RefLists::Count(symbol.refs);
   return count;
 }
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
-  // Counted into their chains in order of first occurrence, then each chain
-  // sorted by its keys' first eight bytes (the head, read at once); the rest
-  // of the text decides only between keys that share them. No two symbols of
-  // one chain have the same text.
+  const std::span<const Symbol> symbols = slots_.Slots();
+  // Counted into their chains, then each chain sorted by its keys' first
+  // eight bytes (the head, read at once); the rest of the text decides only
+  // between keys that share them. No two symbols of one chain have the same
+  // text, so the order the records lie in does not show.
   std::array<std::uint32_t, kBucketCount + 1> starts{};
-  std::vector<std::uint8_t> chains(symbols_.size());
-  for (std::uint32_t s = 0; s < symbols_.size(); ++s) {
-    chains[s] = static_cast<std::uint8_t>(ChainOf(symbols_[s], TextOf(symbols_[s])));
+  std::vector<std::uint8_t> chains(symbols.size());
+  for (std::uint32_t s = 0; s < symbols.size(); ++s) {
+    chains[s] = static_cast<std::uint8_t>(ChainOf(symbols[s], TextOf(symbols[s])));
     ++starts[chains[s] + 1];
   }
   std::uint32_t longest = 0;
@@ -306,42 +299,44 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   }
   std::array<std::uint32_t, kBucketCount> next{};
   std::copy_n(starts.begin(), kBucketCount, next.begin());
-  std::vector<std::uint32_t> order(symbols_.size());
-  for (std::uint32_t s = 0; s < symbols_.size(); ++s) order[next[chains[s]]++] = s;
+  std::vector<std::uint32_t> order(symbols.size());
+  for (std::uint32_t s = 0; s < symbols.size(); ++s) order[next[chains[s]]++] = s;
   chains = {};
   const auto headed = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
   const auto spare = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
-  const auto by_text = [this](const HeadedSymbol& a, const HeadedSymbol& b) {
-    return TextOf(symbols_[a.symbol]) < TextOf(symbols_[b.symbol]);
+  const auto by_text = [this, symbols](const HeadedSymbol& a, const HeadedSymbol& b) {
+    return TextOf(symbols[a.symbol]) < TextOf(symbols[b.symbol]);
   };
   for (int chain = 0; chain < kBucketCount; ++chain) {
     const std::span<std::uint32_t> members(order.begin() + starts[chain],
                                            order.begin() + starts[chain + 1]);
     const std::span<HeadedSymbol> unsorted(headed.get(), members.size());
     // A bit that varies among the heads is set in some and clear in others;
-    // equal heads can only be those of texts longer than a head.
+    // equal heads are those of texts longer than a head, or of texts that
+    // differ in zero bytes at their ends.
     std::uint64_t any_set = 0;
     std::uint64_t all_set = ~std::uint64_t{0};
-    bool long_texts = false;
+    bool ties = false;
     for (std::size_t at = 0; at < members.size(); ++at) {
-      const Symbol& symbol = symbols_[members[at]];
+      const Symbol& symbol = symbols[members[at]];
       const std::uint64_t head = InByteOrder(HeadOf(symbol));
       unsorted[at] = {head, members[at]};
       any_set |= head;
       all_set &= head;
-      long_texts |= (LengthKindOf(symbol) & ~kNameKind) > sizeof head;
+      const std::size_t length = LengthKindOf(symbol) & ~kNameKind;
+      ties |= length > sizeof head || ((head >> (8 * (sizeof head - length))) & 0xff) == 0;
     }
     const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), any_set & ~all_set);
-    if (long_texts) SortEqualHeads(keys, by_text);
+    if (ties) SortEqualHeads(keys, by_text);
     for (std::size_t at = 0; at < members.size(); ++at) members[at] = keys[at].symbol;
   }
   return order;
 }
 
 void SymbolStore::VisitSymbols(const SymbolVisit& visit) const {
-  index_.Release();
+  const std::span<const Symbol> symbols = slots_.Pack();
   for (std::uint32_t symbol : StoreOrder()) {
-    const Symbol& s = symbols_[symbol];
+    const Symbol& s = symbols[symbol];
     visit(TextOf(s), ref_lists_.Lines(s.refs));
   }
 }

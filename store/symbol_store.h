@@ -12,7 +12,8 @@
 #include "source/token_sink.h"
 #include "store/ref_line.h"
 #include "store/ref_lists.h"
-#include "store/symbol_index.h"
+#include "store/symbol_hash.h"
+#include "store/symbol_slots.h"
 #include "store/symbol_tables.h"
 
 namespace brambler {
@@ -32,12 +33,10 @@ class SymbolStore : public TokenSink, public SymbolTables {
   std::int64_t ReferenceCount() const override;
 
  private:
-  // Symbols are numbered in the order of their first occurrence. What
-  // filing a known symbol of a key of up to five bytes (nearly all) reads
-  // lies in one record of 16 bytes: the key's bytes with its length and
-  // kind, compared at once, and the line it was last filed under, so that a
-  // repeat in a line is found without its references. A longer key's text
-  // lies in texts_.
+  // What filing a known symbol of a key of up to five bytes (nearly all)
+  // reads lies in one record of 16 bytes, in its slot of the table: the key's bytes with its length
+  // and kind, compared at once, and the line it was last filed under, so that a repeat in a line is
+  // found without its references. A longer key's text lies in texts_.
   struct Symbol {
     RefList refs;
     // The last RefLine in the top 16 bits. Below them, short: the key's bytes
@@ -45,6 +44,8 @@ class SymbolStore : public TokenSink, public SymbolTables {
     // the sixth byte; long: its text's place in texts_ in the low 32 bits and
     // its length_kind above, whose high byte never has kShortCode set.
     std::uint64_t word;
+    // A free slot's record is all zeros, which no symbol's word is.
+    bool Free() const { return word == 0; }
   };
   static constexpr std::uint16_t kNameKind = 0x8000;
   static constexpr std::size_t kTextsEnd = sizeof(std::uint64_t);
@@ -109,30 +110,32 @@ class SymbolStore : public TokenSink, public SymbolTables {
              std::uint64_t head) const;
   // A known symbol met again on the line filed under ref_line.
   void Refer(Symbol& symbol, std::int16_t ref_line);
+  // The hash a symbol's key was filed under.
+  SymbolHash::Key HashOf(const Symbol& symbol) const;
   // The common token's path (suffixed: its name suffix is not empty;
-  // kIndexHeld: the index is known not to be given back);
+  // kInTable: the records are known not to be packed);
   // ref_line_of gives the line's rounding once the token is known to take
   // it, file_else files every other token.
-  template <bool kIndexHeld, typename RefLineOf, typename FileElse>
+  template <bool kInTable, typename RefLineOf, typename FileElse>
   void FileCommon(std::string_view token, bool suffixed, RefLineOf ref_line_of, FileElse file_else);
   // Every token the common one's path leaves, with its key built.
   void FileToken(std::string_view token, std::string_view name_suffix, float current_line_number);
-  void RefileIndex();
+  // The packed records filed into a table again.
+  void Unpack();
   void GrowTexts(std::size_t needed);
-  void FileNewSymbol(std::string_view key, std::uint16_t length_kind, SymbolIndex::Key hashed,
-                     std::int16_t ref_line);
+  void FileNewSymbol(std::string_view key, std::uint16_t length_kind, SymbolHash::Key hashed,
+                     std::int16_t ref_line, std::size_t at);
   static int ChainOf(const Symbol& symbol, std::string_view text);
-  // Symbol numbers in store order: chain by chain, each in byte order.
+  // The packed records' places in store order: chain by chain, each in byte order.
   std::vector<std::uint32_t> StoreOrder() const;
 
-  std::vector<Symbol> symbols_;
+  // Packed while the symbols are read, when the report needs room of its
+  // own; filed into a table again if filing goes on.
+  mutable SymbolSlots<Symbol> slots_;
   // Ends in kTextsEnd zeros, so the last text's head is read whole too.
   std::unique_ptr<char[]> texts_;
   std::size_t texts_size_ = 0;  // with the zeros at the end
   std::size_t texts_room_ = 0;
-  // Given back while the symbols are read, when the report needs room of
-  // its own; filed again from the texts if filing goes on.
-  mutable SymbolIndex index_;
   RefLists ref_lists_;
   std::string key_buffer_;
   RefLineRounding rounding_;

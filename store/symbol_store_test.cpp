@@ -319,5 +319,49 @@ TEST(SymbolStoreTest, GrowsToHoldLargeFiles) {
   EXPECT_EQ(Walk(store).back().second, (std::vector<int>{1, 2, 3}));
 }
 
+// Short and long names, own keys of six to eight bytes and number keys, built
+// and own, enough to take the table through every growth: every symbol is
+// found again on the next line, and again after a walk.
+TEST(SymbolStoreTest, EverySymbolKeepsItsLinesThroughEveryGrowth) {
+  constexpr int kEach = 40000;
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kEach; ++i) {
+    tokens.push_back("A" + std::to_string(i));
+    tokens.push_back("LONGKEY" + std::to_string(i));
+    tokens.push_back(std::to_string(i));
+  }
+  SymbolStore store;
+  FileAll(store, tokens, 1);
+  FileAll(store, tokens, 2);
+  EXPECT_EQ(store.SymbolCount(), 3 * kEach);
+  EXPECT_EQ(store.ReferenceCount(), 6 * kEach);
+  ASSERT_EQ(Walk(store).size(), std::size_t{3 * kEach});
+  FileAll(store, tokens, 3);
+  const Listing listing = Walk(store);
+  ASSERT_EQ(listing.size(), std::size_t{3 * kEach});
+  for (const auto& [text, lines] : listing) ASSERT_EQ(lines, (std::vector<int>{1, 2, 3})) << text;
+}
+
+// Texts that differ only in zero bytes at their ends share their heads:
+// byte order still, whichever was filed first.
+TEST(SymbolStoreTest, NamesEndingInZeroBytesKeepByteOrder) {
+  using namespace std::string_literals;
+  const std::vector<std::string> cases[] = {{"A\0"s, "A"s},
+                                            {"B\0\0"s, "B"s, "B\0"s},
+                                            {"CD\0E\0"s, "CD\0E"s, "CD\0"s},
+                                            {"FGHIJKL\0"s, "FGHIJKL"s, "FGHIJKL\0\0"s}};
+  for (const std::vector<std::string>& names : cases) {
+    for (const bool reversed : {false, true}) {
+      std::vector<std::string> filed = names;
+      if (reversed) std::reverse(filed.begin(), filed.end());
+      SymbolStore store;
+      FileAll(store, filed, 10);
+      std::vector<std::string> sorted = names;
+      std::sort(sorted.begin(), sorted.end());
+      EXPECT_EQ(Texts(store), sorted) << names.front().size() << reversed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brambler

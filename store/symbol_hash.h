@@ -1,0 +1,61 @@
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace brambler {
+
+// What is worked out of a key once per token to find its symbol: its first
+// eight bytes, zero-padded, and its hash, in which kind tells names from
+// number-like keys, as both may have the same text.
+class SymbolHash {
+ public:
+  struct Key {
+    std::uint64_t head;
+    std::uint32_t hash;
+  };
+  // One multiply per eight bytes; the product's high half is the best mixed.
+  // Given here so that filing has it inline.
+  static Key Hashed(std::string_view key, bool kind) {
+    return HashedFrom(HeadOf(key.data(), std::min(key.size(), sizeof(std::uint64_t))), key, kind);
+  }
+  // The same, where the key's head is known already.
+  static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
+    const std::size_t size = key.size();
+    std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
+    for (std::size_t at = sizeof hash; at < size; at += sizeof hash) {
+      const std::size_t part = std::min(size - at, sizeof hash);
+      hash = (std::rotl(hash, 29) ^ HeadOf(key.data() + at, part)) * kMix;
+    }
+    return Key{head, static_cast<std::uint32_t>(hash >> 32)};
+  }
+
+ private:
+  static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+
+  static std::uint32_t Load32(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+  // The first eight bytes of a key, zero-padded, by loads that may overlap
+  // rather than one per byte: keys are short.
+  static std::uint64_t HeadOf(const char* bytes, std::size_t size) {
+    std::uint64_t head = 0;
+    // Two loads of four bytes tell a key of four to eight.
+    if (size >= 4) {
+      head = Load32(bytes) | std::uint64_t{Load32(bytes + size - 4)} << (8 * (size - 4));
+    } else if (size > 0) {
+      const auto byte = [&](std::size_t at) {
+        return std::uint64_t{static_cast<unsigned char>(bytes[at])} << (8 * at);
+      };
+      head = byte(0) | byte(size / 2) | byte(size - 1);
+    }
+    return head;
+  }
+};
+
+}  // namespace brambler

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
+
+namespace brambler {
+
+// The symbols' records held in an open addressing table themselves, so that
+// finding a known symbol reads its record alone, where an index would be
+// read before it. A record of zero bytes is a free slot, which its Free()
+// tells; records are moved as bytes.
+// To be read in order, the records are packed at the front and the rest is
+// given back, as the report needs room of its own; filing again files them
+// into a table again.
+template <typename Record>
+class SymbolSlots {
+  static_assert(std::is_trivially_copyable_v<Record>);
+
+ public:
+  SymbolSlots() { Clear(); }
+  // Empty, of the first size; the old table goes before the new one comes.
+  void Clear() {
+    slots_.reset();
+    Allocate(kFirstSize);
+    count_ = 0;
+    packed_ = false;
+  }
+  std::size_t Count() const { return count_; }
+  bool Packed() const { return packed_; }
+
+  // Calls known(record) with the record filed under hash for which
+  // is_key holds, else fresh(at) with the free slot the probe ends at, each
+  // where the probe ends rather than told apart after it; not while Packed().
+  template <typename IsKey, typename Known, typename Fresh>
+  void Find(std::uint32_t hash, IsKey is_key, Known known, Fresh fresh) {
+    Record* const slots = slots_.get();
+    for (std::size_t at = PlaceOf(hash);; at = at + 1 == size_ ? 0 : at + 1) {
+      if (is_key(slots[at])) return known(slots[at]);
+      if (slots[at].Free()) return fresh(at);
+    }
+  }
+
+  // Files record, of hash, in the free slot at that Find(hash) gave;
+  // hash_of(record) gives each record's hash when the table grows.
+  template <typename HashOf>
+  void Insert(std::size_t at, std::uint32_t hash, const Record& record, HashOf hash_of) {
+    if ((count_ + 1) * 4 > size_ * 3) {
+      Refile(Larger(size_), hash_of);
+      at = FreeSlot(hash);
+    }
+    slots_[at] = record;
+    ++count_;
+  }
+
+  // Every slot: in the table, free ones among them, or the packed records.
+  std::span<const Record> Slots() const { return {slots_.get(), packed_ ? count_ : size_}; }
+  // The records packed at the front, in the order of their slots, and the
+  // rest of the table given back.
+  std::span<const Record> Pack() {
+    if (!packed_) {
+      // Every slot copied, a free one overwritten by the next: no branch
+      // on slots that are free by chance.
+      std::size_t to = 0;
+      for (std::size_t at = 0; at < size_; ++at) {
+        slots_[to] = slots_[at];
+        to += !slots_[at].Free();
+      }
+      // A table that cannot be shrunk stays as it is.
+      if (void* shrunk =
+              std::realloc(slots_.get(), std::max<std::size_t>(to, 1) * sizeof(Record))) {
+        (void)slots_.release();
+        slots_.reset(static_cast<Record*>(shrunk));
+      }
+      packed_ = true;
+    }
+    return Slots();
+  }
+  // Packed records filed into a table again.
+  template <typename HashOf>
+  void Unpack(HashOf hash_of) {
+    std::size_t size = kFirstSize;
+    while ((count_ + 1) * 4 > size * 3) size = Larger(size);
+    Refile(size, hash_of);
+  }
+
+ private:
+  static constexpr std::size_t kFirstSize = 1024;
+  struct FreeBytes {
+    void operator()(Record* slots) const { std::free(slots); }
+  };
+
+  // Doubled while small, where growing costs little; then of a power of
+  // two and 1.5 times one in turn, so that a large table at most three
+  // quarters full stays near the records' own size.
+  static constexpr std::size_t kDoubledBelow = std::size_t{1} << 16;
+  static std::size_t Larger(std::size_t size) {
+    if (size < kDoubledBelow) return 2 * size;
+    return (size & (size - 1)) == 0 ? size / 2 * 3 : size / 3 * 4;
+  }
+  // The hash's place among size_ slots, by the product's high half.
+  std::size_t PlaceOf(std::uint32_t hash) const {
+    return static_cast<std::size_t>((std::uint64_t{hash} * size_) >> 32);
+  }
+  std::size_t FreeSlot(std::uint32_t hash) const {
+    std::size_t at = PlaceOf(hash);
+    while (!slots_[at].Free()) at = at + 1 == size_ ? 0 : at + 1;
+    return at;
+  }
+  // Zeroed by the allocator: fresh pages cost no writes.
+  void Allocate(std::size_t size) {
+    // Places are told by 32 bits.
+    if (size > UINT32_MAX) throw std::bad_alloc();
+    slots_.reset(static_cast<Record*>(std::calloc(size, sizeof(Record))));
+    if (!slots_) throw std::bad_alloc();
+    size_ = size;
+  }
+  // The records, in a table of size slots.
+  template <typename HashOf>
+  void Refile(std::size_t size, HashOf hash_of) {
+    const std::span<const Record> old_slots = Slots();
+    const std::unique_ptr<Record[], FreeBytes> old = std::move(slots_);
+    Allocate(size);
+    packed_ = false;
+    for (const Record& record : old_slots) {
+      if (!record.Free()) slots_[FreeSlot(hash_of(record))] = record;
+    }
+  }
+
+  std::unique_ptr<Record[], FreeBytes> slots_;
+  std::size_t size_ = 0;
+  std::size_t count_ = 0;
+  bool packed_ = false;
+};
+
+}  // namespace brambler
