@@ -43,9 +43,11 @@ class KeywordTable {
     // At the line's end its last byte stands in for the second and third: it
     // can only let through what the search rejects, as no keyword fits there.
     const std::size_t last = line.size() - 1;
-    // The letter's code is its distance from "A": no table load.
-    const int first = pair_first_[static_cast<std::size_t>(line[at] - 'A') * 256 +
-                                  static_cast<unsigned char>(line[std::min(at + 1, last)])];
+    // The letter's code is its distance from "A": no table load, and the
+    // distance is taken in the place's constant part.
+    const std::size_t pair = static_cast<unsigned char>(line[at]) * std::size_t{256} +
+                             static_cast<unsigned char>(line[std::min(at + 1, last)]);
+    const int first = pair_first_[pair - std::size_t{'A'} * 256];
     // The third byte rules out most names whose pair begins a keyword, in
     // the same test as those whose pair begins none.
     const unsigned third = static_cast<unsigned char>(line[std::min(at + 2, last)]);
