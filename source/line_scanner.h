@@ -53,9 +53,11 @@ class LineScanner {
   TokenSink& sink_;
   LineNumberEcho* echo_;
   std::array<KeywordAction, KeywordTable::kSentinel + 1> keyword_actions_{};
+  // Apart, so that each is added by itself: side by side the compiler adds
+  // them as one vector, which costs five instructions more a line.
   std::uint64_t line_total_ = 0;
-  std::uint64_t byte_total_ = 0;
   float current_line_number_ = 0;
+  std::uint64_t byte_total_ = 0;
   std::array<PendingToken, kPendingCapacity> pending_;
   // Room for the masks of the longest line yet, those the reader gives at
   // first; the length it has room for is kept, not found from its size.
