@@ -8,6 +8,7 @@
 #include <new>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 namespace brambler {
 
@@ -27,7 +28,8 @@ class SymbolSlots {
   // Empty, of the first size; the old table goes before the new one comes.
   void Clear() {
     slots_.reset();
-    Allocate(kFirstSize);
+    slots_ = Allocated(kFirstSize);
+    size_ = kFirstSize;
     count_ = 0;
     packed_ = false;
   }
@@ -113,19 +115,21 @@ class SymbolSlots {
     return at;
   }
   // Zeroed by the allocator: fresh pages cost no writes.
-  void Allocate(std::size_t size) {
+  static std::unique_ptr<Record[], FreeBytes> Allocated(std::size_t size) {
     // Places are told by 32 bits.
     if (size > UINT32_MAX) throw std::bad_alloc();
-    slots_.reset(static_cast<Record*>(std::calloc(size, sizeof(Record))));
-    if (!slots_) throw std::bad_alloc();
-    size_ = size;
+    std::unique_ptr<Record[], FreeBytes> slots(
+        static_cast<Record*>(std::calloc(size, sizeof(Record))));
+    if (!slots) throw std::bad_alloc();
+    return slots;
   }
-  // The records, in a table of size slots.
+  // The records, in a table of size slots; where it cannot be had, they
+  // stay where they are.
   template <typename HashOf>
   void Refile(std::size_t size, HashOf hash_of) {
     const std::span<const Record> old_slots = Slots();
-    const std::unique_ptr<Record[], FreeBytes> old = std::move(slots_);
-    Allocate(size);
+    const std::unique_ptr<Record[], FreeBytes> old = std::exchange(slots_, Allocated(size));
+    size_ = size;
     packed_ = false;
     for (const Record& record : old_slots) {
       if (!record.Free()) slots_[FreeSlot(hash_of(record))] = record;
