@@ -100,7 +100,7 @@ class SymbolSlots {
   // Doubled while small, where growing costs little; then of a power of
   // two and 1.5 times one in turn, so that a large table at most three
   // quarters full stays near the records' own size.
-  static constexpr std::size_t kDoubledBelow = std::size_t{1} << 16;
+  static constexpr std::size_t kDoubledBelow = std::size_t{1} << 17;
   static std::size_t Larger(std::size_t size) {
     if (size < kDoubledBelow) return 2 * size;
     return (size & (size - 1)) == 0 ? size / 2 * 3 : size / 3 * 4;

@@ -68,7 +68,7 @@ void ExpectEveryKeyOnce(std::span<const Entry> records, std::uint32_t count) {
 // halves and thirds.
 TEST(SymbolSlotsTest, EveryRecordIsFoundUnderItsHashThroughGrowth) {
   TableOfHashes table;
-  for (std::uint32_t i = 0; i < 120000; ++i) {
+  for (std::uint32_t i = 0; i < 150000; ++i) {
     if (i < 300) {
       table.File(0xABCD1234u);      // one hash for them all: only the key tells
       table.File(0x12340000u | i);  // one place, low bits apart

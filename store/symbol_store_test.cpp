@@ -323,7 +323,7 @@ TEST(SymbolStoreTest, GrowsToHoldLargeFiles) {
 // and own, enough to take the table through every growth: every symbol is
 // found again on the next line, and again after a walk.
 TEST(SymbolStoreTest, EverySymbolKeepsItsLinesThroughEveryGrowth) {
-  constexpr int kEach = 40000;
+  constexpr int kEach = 50000;
   std::vector<std::string> tokens;
   for (int i = 0; i < kEach; ++i) {
     tokens.push_back("A" + std::to_string(i));
