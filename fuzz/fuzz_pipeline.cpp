@@ -92,6 +92,9 @@ void Process(const std::string& bytes, float choice, std::size_t piece, Recordin
   store.ResetStore();
   if (choice > 1) layout.StartPage();
   SourceReader reader(file), pieces(twin);
+  // The whole file's lines come with their masks where the processor can,
+  // as in a run; the pieces' without.
+  reader.MakeLineMasks(true);
   long lines = 0, line_bytes = 0;
   while (!reader.EndOfInput()) {
     Require(!pieces.EndOfInput(), "short reads end the input early");
@@ -103,7 +106,7 @@ void Process(const std::string& bytes, float choice, std::size_t piece, Recordin
     if (choice > 1) layout.ListSourceLine(line);
     if (choice == 2) continue;
     sink.BeginLine(line);
-    scanner.ScanLine(line);
+    scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
     sink.EndLine();
     Require(echo.echoes == lines, "a line echoed other than once");
   }

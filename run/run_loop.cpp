@@ -99,6 +99,7 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   store.ResetStore();
   if (lists) layout.StartPage();
   SourceReader& reader = channels_.Reader(kSourceChannel);
+  reader.MakeLineMasks(cross_references || map);
   for (;;) {
     concern = Concern::kInput;
     if (reader.EndOfInput()) break;
@@ -110,7 +111,9 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
     }
     concern = Concern::kProgram;
     if (map) map->StartLine(line);
-    if (cross_references || map) scanner.ScanLine(line);
+    if (cross_references || map) {
+      scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
+    }
     if (map) map->EndLine(reader.LastLineEnd());
   }
   // A stop signal may also have ended a read that waited.

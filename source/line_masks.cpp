@@ -1,6 +1,7 @@
 #include "source/line_masks.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "source/char_class.h"
@@ -153,26 +154,30 @@ struct Bits32 {
 // A byte's kinds are the bits its high and its low half both give, one bit
 // for each run of bytes that shares a high half, so a byte has one bit at
 // most: bit 7 the double quote, bit 6 & and ', bits 5 and 4 the letters
-// A..O and P..Z, bit 3 the type marks and the point, bit 2 the digits. The
+// A..O and P..Z, bit 3 the type marks and the point, bit 2 the digits, bit
+// 0 the control bytes (below 32), which end a reader's plain run. The
 // bytes that start something are those of bits 4 to 7, those that continue
 // a token those of bits 2 to 5; a byte of 0x80 and above gives 0 from the
 // low table, as the look-up clears where the index has its high bit. Each
 // table is given twice, once for each half of a vector: one load.
 alignas(32) constexpr std::uint8_t kLowNibbleKinds[32] = {
-    0x14, 0x3C, 0xB4, 0x3C, 0x3C, 0x3C, 0x74, 0x74, 0x34, 0x34, 0x30, 0x20, 0x20, 0x20, 0x28, 0x20,
-    0x14, 0x3C, 0xB4, 0x3C, 0x3C, 0x3C, 0x74, 0x74, 0x34, 0x34, 0x30, 0x20, 0x20, 0x20, 0x28, 0x20};
+    0x15, 0x3D, 0xB5, 0x3D, 0x3D, 0x3D, 0x75, 0x75, 0x35, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21,
+    0x15, 0x3D, 0xB5, 0x3D, 0x3D, 0x3D, 0x75, 0x75, 0x35, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21};
 alignas(32) constexpr std::uint8_t kHighNibbleKinds[32] = {
-    0, 0, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    0x01, 0x01, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x01, 0x01, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 BRAMBLER_AVX2_INLINE __m256i NibbleTable(const std::uint8_t (&table)[32]) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
 }
 
-BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) {
+BRAMBLER_AVX2_INLINE __m256i Kinds32(__m256i bytes) {
   const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0F));
-  const __m256i kinds = _mm256_and_si256(_mm256_shuffle_epi8(NibbleTable(kLowNibbleKinds), bytes),
-                                         _mm256_shuffle_epi8(NibbleTable(kHighNibbleKinds), high));
+  return _mm256_and_si256(_mm256_shuffle_epi8(NibbleTable(kLowNibbleKinds), bytes),
+                          _mm256_shuffle_epi8(NibbleTable(kHighNibbleKinds), high));
+}
+
+BRAMBLER_AVX2_INLINE Bits32 KindBits32(__m256i kinds) {
   // A saturating add of 0x70 carries any of bits 4 to 7 into the top one;
   // the word's bits are first moved up by two, the bits that come in from
   // the byte below being of the two lowest, which carry nothing.
@@ -182,6 +187,14 @@ BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) {
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(event)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(word)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(kinds))};
+}
+
+BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) { return KindBits32(Kinds32(bytes)); }
+
+// The control bytes' bit moved to the top of each byte by a 16-bit shift:
+// the bits that come in from the byte below are not looked at.
+BRAMBLER_AVX2_INLINE std::uint32_t ControlBits32(__m256i kinds) {
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(kinds, 7)));
 }
 
 BRAMBLER_AVX2_INLINE Bits32 ClassifyAvx2Chunk(const char* at) {
@@ -291,6 +304,47 @@ void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
   *blocks = block;
 }
 #endif
+
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "a mask's low half comes first");
+
+// Each half stored as it comes: joined in registers, the halves were moved
+// through vectors by the compiler.
+void StoreHalf(std::uint32_t bits, std::size_t half, std::uint64_t& mask) {
+  std::memcpy(reinterpret_cast<char*>(&mask) + half, &bits, sizeof bits);
+}
+
+void StoreHalves(Bits32 bits, std::uint32_t control, std::size_t half, LineMaskBlock& kinds,
+                 std::uint64_t& controls) {
+  StoreHalf(bits.event, half, kinds.event);
+  StoreHalf(bits.word, half, kinds.word);
+  StoreHalf(bits.quote, half, kinds.quote);
+  StoreHalf(control, half, controls);
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void ClassifyTextAvx2(const char* text, std::size_t count,
+                                              LineMaskBlock* kinds, std::uint64_t* controls) {
+  for (LineMaskBlock* const end = kinds + count; kinds != end; ++kinds, ++controls, text += 64) {
+    const __m256i low = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)));
+    const __m256i high = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
+    StoreHalves(KindBits32(low), ControlBits32(low), 0, *kinds, *controls);
+    StoreHalves(KindBits32(high), ControlBits32(high), 4, *kinds, *controls);
+  }
+}
+#endif
+
+void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
+  const std::size_t end_place = start + length;
+  LineMaskBlock& block = blocks[end_place / 64];
+  const std::uint64_t end = std::uint64_t{1} << (end_place % 64);
+  block.event |= end;
+  block.word &= ~end;
+  block.quote |= end;
+}
 
 LineClassifier ChooseLineClassifier() {
 #if defined(BRAMBLER_LINE_MASKS_AVX2)

@@ -35,6 +35,33 @@ void ClassifyLineBytes(std::string_view line, LineMaskBlock* blocks);
 void ClassifyLineAvx2(std::string_view line, LineMaskBlock* blocks);
 #endif
 
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+// The masks of the count * 64 bytes from text into kinds[0 .. count), and the
+// bits of their control bytes (below 32) into controls, by which a reader
+// finds each line's end: made ahead of the lines, so that a line's bytes are
+// sorted once and its masks are those of the text from its place. Only on a
+// processor with AVX2.
+void ClassifyTextAvx2(const char* text, std::size_t count, LineMaskBlock* kinds,
+                      std::uint64_t* controls);
+#endif
+
+// Marks in blocks made of a text the end of its line of this length that
+// begins at place start: the end's place starts something, ends a string
+// and continues no token. Only that place changes, so the masks of the
+// bytes after it stay theirs.
+void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks);
+
+// The 64 bits from place shift (below 64) of low's and then high's.
+inline std::uint64_t BitsFrom(std::uint64_t low, std::uint64_t high, unsigned shift) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  // One double shift, which the compiler does not find by itself.
+  asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");
+  return low;
+#else
+  return low >> shift | (high << 1) << (63 - shift);
+#endif
+}
+
 using LineClassifier = void (*)(std::string_view line, LineMaskBlock* blocks);
 // The fastest of the above that this processor runs, asked once by the
 // scanner, which then always calls it the same way.

@@ -191,10 +191,21 @@ std::size_t LineScanner::TakeReference(std::string_view line, std::size_t start,
   sink_.FlushLine(std::span<const PendingToken>(pending_.data(), count), current_line_number_);
 }
 
-void LineScanner::ScanLine(std::string_view line) {
-  const std::size_t length = line.size();
+// Out of the scan's way, so that the scan stays small enough to be inlined
+// into the run loop.
+[[gnu::noinline]] const LineMaskBlock* LineScanner::ClassifyOwnLine(std::string_view line) {
+  if (line.size() > mask_room_) [[unlikely]] {
+    masks_.resize(LineMaskBlocks(line.size()));
+    mask_room_ = line.size();
+  }
+  classify_(line, masks_.data());
+  return masks_.data();
+}
+
+void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
+                           std::size_t mask_start) {
   line_total_ += 1;
-  byte_total_ += length;
+  byte_total_ += line.size();
   const PlainField plain = PlainLineNumber(line);
   std::size_t field_length = plain.length;
   if (plain.value < 0) {
@@ -203,44 +214,47 @@ void LineScanner::ScanLine(std::string_view line) {
   }
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
-  if (length > mask_room_) [[unlikely]] {
-    masks_.resize(LineMaskBlocks(length));
-    mask_room_ = length;
+  if (masks == nullptr) [[unlikely]] {
+    masks = ClassifyOwnLine(line);
+    mask_start = 0;
   }
-  classify_(line, masks_.data());
+  // The scan counts its places as the masks do, from their first: the bytes
+  // before the line that this brings in are never visited.
+  const std::string_view text(line.data() - mask_start, mask_start + line.size());
+  const std::size_t length = text.size();
   ScanState state;
-  state.masks = masks_.data();
+  state.masks = masks;
   // Each step gives the place of the next character to scan. Between the
   // bytes that start something lie only bytes that change the state.
-  std::size_t at = field_length;
+  std::size_t at = mask_start + field_length;
   for (;;) {
     std::size_t event;
     // Both states tested at once: most steps are in neither.
     if (state.reference | state.erase) [[unlikely]] {
       // Only blanks and commas keep a line number to come.
       if (state.reference) {
-        while (at < length && (line[at] == ' ' || line[at] == ',')) ++at;
-        if (at < length && ClassOf(line[at]) == CharClass::kDigitOrPoint) {
-          at = TakeReference(line, at, state);
+        while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
+        if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
+          at = TakeReference(text, at, state);
           continue;
         }
         state.reference = false;
       }
       event = NextSet<&LineMaskBlock::event>(state.masks, at);
-      if (state.erase) state.erase = !EndsErase(line, at, event);
+      if (state.erase) state.erase = !EndsErase(text, at, event);
     } else {
       event = NextSet<&LineMaskBlock::event>(state.masks, at);
     }
     if (event == length) break;
-    const char c = line[event];
+    const char c = text[event];
     // The bytes that start something lie below the letters, but for them.
     if (c >= 'A') [[likely]] {
-      at = ScanLetter(line, event, state);
+      at = ScanLetter(text, event, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
       at = closing + (closing < length);
     } else if (c == '&') {
-      at = TakeToken(line, event, state);
+      at = TakeToken(text, event, state);
     } else {
       break;  // the apostrophe: the rest is a remark
     }

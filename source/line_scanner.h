@@ -19,7 +19,11 @@ class LineScanner {
   // echo is nullptr when the line numbers are not to be echoed.
   LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo);
   void ResetFile();  // LineTotal and ByteTotal; no token outlives its line
-  void ScanLine(std::string_view line);
+  // masks are those of the text the line lies in, from mask_start places
+  // before the line, made by whoever found its end; or nullptr: the scanner
+  // then makes the line's.
+  void ScanLine(std::string_view line, const LineMaskBlock* masks = nullptr,
+                std::size_t mask_start = 0);
   // Counted exactly; shown as the single-precision reals the report prints.
   float LineTotal() const { return static_cast<float>(line_total_); }
   float ByteTotal() const { return static_cast<float>(byte_total_); }
@@ -48,6 +52,8 @@ class LineScanner {
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
   std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
   void FlushPending(std::size_t count);
+  // The line's masks made here, when no one else made them.
+  const LineMaskBlock* ClassifyOwnLine(std::string_view line);
 
   const KeywordTable& keywords_;
   TokenSink& sink_;

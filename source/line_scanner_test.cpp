@@ -110,6 +110,37 @@ TEST_F(LineScannerTest, SplitsLinesIntoTokens) {
   }
 }
 
+// Masks handed in with the line are those of the text around it, from any
+// place before it: the bytes before the line and after its end, here ones
+// that start and continue tokens, give no token.
+TEST_F(LineScannerTest, MasksOfTheTextAroundTheLineScanAsTheLinesOwn) {
+  const std::string lines[] = {"10 ON X GOTO 100,200",
+                               "70 ERASE A, B PRINT C",
+                               "80 PRINT \"ABC",
+                               "90 DATA 1,2,THREE",
+                               "100 X=1 ' GOTO 200",
+                               "180 GOTO 100ELSE200",
+                               "210PRINTX",
+                               "",
+                               "X",
+                               std::string(70, 'A') + "=B(1)+\"Q\"",
+                               "120 RANDOMIZE"};
+  for (const std::string& line : lines) {
+    const std::vector<Flushed> own = Scan(line);
+    for (std::size_t start : {0, 1, 5, 31, 63, 64, 100}) {
+      const std::string text =
+          std::string(start, 'A') + "\"" + line + "BC\"D" + std::string(70, 'E');
+      std::vector<LineMaskBlock> masks(LineMaskBlocks(text.size()));
+      ClassifyLineBytes(text, masks.data());
+      MarkLineEnd(start + 1, line.size(), masks.data());
+      sink_.flushed.clear();
+      scanner_.ScanLine(std::string_view(text).substr(start + 1, line.size()), masks.data(),
+                        start + 1);
+      EXPECT_EQ(sink_.flushed, own) << '"' << line << "\" from " << start + 1;
+    }
+  }
+}
+
 TEST_F(LineScannerTest, LineOfMoreTokensThanOneHandOverKeepsThemAllInOrder) {
   for (int count : {63, 64, 65, 128, 129, 300}) {
     std::string line = "10 ERASE";

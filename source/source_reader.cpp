@@ -64,17 +64,43 @@ std::size_t PrintingBytes(const std::uint8_t* bytes) {
 }
 #endif
 
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+constexpr std::size_t kClassifyTest = 64;
+#else
+constexpr std::size_t kClassifyTest = 0;
+#endif
+constexpr std::size_t kClassifyStretch = 4096;
+// How far past a line's start its masks are read: its longest reach and
+// the block after, for the shift that takes them.
+constexpr std::size_t kClassifiedReach = SourceReader::kLineLimit + 1 + 2 * 64;
+constexpr std::size_t kAllClassified = static_cast<std::size_t>(-1);
+
 }  // namespace
 
 // The block has room for one test of many bytes past its end, so that no
 // test needs a bounds check.
-SourceReader::SourceReader(InputFile& file) : file_(file), block_(kBlockSize + kPrintingTest) {
+SourceReader::SourceReader(InputFile& file)
+    : file_(file), block_(kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+  can_classify_ = __builtin_cpu_supports("avx2");
+#endif
   ReadBlock();
+}
+
+void SourceReader::MakeLineMasks(bool wanted) {
+  classifies_ = wanted && can_classify_;
+  last_line_masks_ = nullptr;
+  // Room for a stretch and the blocks a line's masks are taken from past it.
+  if (classifies_) {
+    text_masks_.resize((kClassifyStretch + kClassifiedReach) / 64 + 1);
+    text_controls_.resize(text_masks_.size());
+  }
 }
 
 void SourceReader::ReadBlock() {
   next_ = 0;
   held_ = 0;
+  classified_ = 0;
   if (file_ended_) {
     data_ended_ = true;
     return;
@@ -161,11 +187,68 @@ std::size_t SourceReader::TakePlainLine() {
   return kLineLimit;
 }
 
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+// A line's end is its first control byte that ends a plain run, found from
+// the bits of the control bytes made with the block's masks. A full line's
+// end is the next line's first byte, whose masks stay as they are: the
+// scanner makes that line's own.
+std::size_t SourceReader::TakeClassifiedLine() {
+  if (next_ + kClassifiedReach > classified_) [[unlikely]]
+    ClassifyAhead();
+  const std::uint8_t* const start = block_.data() + next_;
+  const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
+  const std::size_t first = (next_ - masks_from_) / 64;
+  const std::uint64_t* const controls = text_controls_.data() + first;
+  const unsigned shift = next_ % 64;
+  std::size_t length = 0;
+  for (std::size_t block = 0; block * 64 < limit; ++block) {
+    std::uint64_t bits = BitsFrom(controls[block], controls[block + 1], shift);
+    for (; bits != 0; bits &= bits - 1) {
+      length = block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (length >= limit) break;
+      const std::uint8_t byte = start[length];
+      if (byte == kCarriageReturn) {
+        const bool line_feed = start[length + 1] == kLineFeed;
+        next_ += length + 1 + line_feed;
+        next_text_line_ += line_feed;
+        last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+        MarkLineEnd(shift, length, text_masks_.data() + first);
+        last_line_masks_ = text_masks_.data() + first;
+        last_line_mask_start_ = shift;
+        return length;
+      }
+      if (kEndsPlainRun[byte]) return kNotPlain;
+    }
+    if (length >= limit) break;
+  }
+  if (limit < kLineLimit) return kNotPlain;
+  next_ += kLineLimit;
+  last_line_end_ = LineEnd::kNone;
+  last_line_masks_ = nullptr;
+  return kLineLimit;
+}
+
+// A stretch at a time, from the line's start, into the same room, so that
+// the masks are still in the cache when its lines are read; the blocks past
+// the bytes held are never looked at.
+void SourceReader::ClassifyAhead() {
+  masks_from_ = next_ - next_ % 64;
+  const std::size_t held_blocks = (held_ + 63) / 64;
+  const std::size_t count = std::min(kClassifyStretch / 64, held_blocks - masks_from_ / 64);
+  ClassifyTextAvx2(reinterpret_cast<const char*>(block_.data() + masks_from_), count,
+                   text_masks_.data(), text_controls_.data());
+  classified_ = masks_from_ / 64 + count == held_blocks ? kAllClassified : masks_from_ + count * 64;
+}
+#else
+std::size_t SourceReader::TakeClassifiedLine() { return TakePlainLine(); }
+void SourceReader::ClassifyAhead() {}
+#endif
+
 std::string_view SourceReader::ReadSourceLine() {
   text_line_ = next_text_line_;
   if (next_ < held_) {
     const std::size_t start = next_;
-    const std::size_t length = TakePlainLine();
+    const std::size_t length = classifies_ ? TakeClassifiedLine() : TakePlainLine();
     if (length != kNotPlain) {
       holds_line_feed_ = false;
       return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
@@ -173,6 +256,7 @@ std::string_view SourceReader::ReadSourceLine() {
   }
   line_length_ = 0;
   last_line_end_ = LineEnd::kNone;
+  last_line_masks_ = nullptr;
   int byte = TakeByte();
   if (byte == kEndOfData) throw RunError(errors::kInputPastEnd, locations::kSourcePastEnd);
   for (; byte != kEndOfData; byte = TakeByte()) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/byte_files.h"
+#include "source/line_masks.h"
 
 namespace brambler {
 
@@ -30,6 +31,14 @@ class SourceReader {
   // line read began.
   std::uint64_t TextLine() const { return text_line_; }
   static constexpr std::size_t kLineLimit = 255;
+  // Whether the lines' masks are to be made while their ends are found,
+  // where the processor can: off at first, as a listing needs none.
+  void MakeLineMasks(bool wanted);
+  // The masks of the last line read, made by the same pass that found its
+  // end: those of the text it lies in, from LastLineMaskStart() places before
+  // it; nullptr when they were not made (they are then the scanner's to make).
+  const LineMaskBlock* LastLineMasks() const { return last_line_masks_; }
+  std::size_t LastLineMaskStart() const { return last_line_mask_start_; }
 
  private:
   static constexpr int kEndOfData = -1;
@@ -43,6 +52,10 @@ class SourceReader {
   // The length of the line that stands plain at next_, past which next_ has
   // moved; kNotPlain leaves next_ where it was.
   std::size_t TakePlainLine();
+  // The same, the line's masks taken from those of the block's bytes.
+  std::size_t TakeClassifiedLine();
+  // The masks of the block's bytes made far enough ahead of next_.
+  void ClassifyAhead();
 
   InputFile& file_;
   // Read in large blocks: the 128-byte record decides only the padding.
@@ -58,6 +71,16 @@ class SourceReader {
   bool holds_line_feed_ = false;
   std::uint64_t text_line_ = 1;
   std::uint64_t next_text_line_ = 1;
+  bool can_classify_ = false;
+  bool classifies_ = false;
+  // The masks of the block's bytes from masks_from_ up to classified_, made
+  // ahead of the lines a stretch at a time, and the bits of their control bytes.
+  std::vector<LineMaskBlock> text_masks_;
+  std::vector<std::uint64_t> text_controls_;
+  std::size_t masks_from_ = 0;
+  std::size_t classified_ = 0;
+  const LineMaskBlock* last_line_masks_ = nullptr;
+  std::size_t last_line_mask_start_ = 0;
 };
 
 }  // namespace brambler

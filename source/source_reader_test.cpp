@@ -8,6 +8,7 @@
 
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
+#include "source/line_masks.h"
 #include "testing/fake_input_file.h"
 
 namespace brambler {
@@ -155,6 +156,59 @@ TEST(SourceReaderTest, RunEndsAreFoundAtEveryOffset) {
       EXPECT_THAT(ReadAll(line + "\r\nYY\r\n\x1a"), ElementsAre(line, "YY")) << at;
     }
   }
+}
+
+// With the lines' masks asked for, the same lines, ends and text lines; each
+// line's masks, where given, those of its own bytes at every place up to its end.
+TEST(SourceReaderTest, LinesWithTheirMasksAreTheSameLinesAndMasksAsAlone) {
+  std::string across_blocks;
+  for (int i = 0; across_blocks.size() < 140000; ++i) {
+    across_blocks += std::to_string(i) + " PRINT \"A\";B$" + std::string(i % 70, 'C') + "\r\n";
+  }
+  std::vector<std::string> inputs = {
+      across_blocks,
+      "10 A\r\n20 B\r30\n\r\r\n" + std::string(300, 'X') + "\r" + kZero + "9\n",
+      std::string(255, 'Q') + "\r\n" + std::string(254, 'R') + "\r\n" + std::string(256, 'S'),
+      "1 \t\x7f\xff\"'&\r\n2 A\x01B\x1b\r\n3\r" + kEof + "4 X\r\n",
+  };
+  for (std::size_t at = 0; at <= 130; ++at) {
+    inputs.push_back(std::string(at, 'X') + "\r\nY Z\r\n" + std::string(at, '1') + "\t2\r\n");
+  }
+  bool masks_given = false;
+  for (const std::string& bytes : inputs) {
+    FakeInputFile alone_file(bytes), masked_file(bytes);
+    SourceReader alone(alone_file), masked(masked_file);
+    masked.MakeLineMasks(true);
+    while (!alone.EndOfInput()) {
+      ASSERT_FALSE(masked.EndOfInput());
+      const std::string line(alone.ReadSourceLine());
+      ASSERT_EQ(masked.ReadSourceLine(), line);
+      EXPECT_EQ(masked.LastLineEnd(), alone.LastLineEnd()) << line;
+      EXPECT_EQ(masked.LastLineHoldsLineFeed(), alone.LastLineHoldsLineFeed()) << line;
+      EXPECT_EQ(masked.TextLine(), alone.TextLine()) << line;
+      EXPECT_EQ(alone.LastLineMasks(), nullptr);
+      const LineMaskBlock* const masks = masked.LastLineMasks();
+      if (masks == nullptr) continue;
+      masks_given = true;
+      std::vector<LineMaskBlock> own(LineMaskBlocks(line.size()));
+      ClassifyLineBytes(line, own.data());
+      for (std::size_t place = 0; place <= line.size(); ++place) {
+        const std::size_t at = masked.LastLineMaskStart() + place;
+        const auto bit = [&](std::uint64_t mask, std::size_t p) { return (mask >> (p % 64)) & 1; };
+        ASSERT_EQ(bit(masks[at / 64].event, at), bit(own[place / 64].event, place))
+            << place << " of \"" << line << '"';
+        ASSERT_EQ(bit(masks[at / 64].word, at), bit(own[place / 64].word, place))
+            << place << " of \"" << line << '"';
+        ASSERT_EQ(bit(masks[at / 64].quote, at), bit(own[place / 64].quote, place))
+            << place << " of \"" << line << '"';
+      }
+    }
+    EXPECT_TRUE(masked.EndOfInput());
+  }
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+  // Where the processor can, the lines that stand plain come with masks.
+  EXPECT_EQ(masks_given, __builtin_cpu_supports("avx2") != 0);
+#endif
 }
 
 TEST(SourceReaderTest, ReadingPastTheEndIsError62) {

@@ -24,12 +24,13 @@ inline PassTotals PassProgramBytes(const std::string& bytes, SymbolStore& store,
   static const KeywordTable keywords;
   FakeInputFile file(bytes);
   SourceReader reader(file);
+  reader.MakeLineMasks(true);
   TokenTee tee(store, map);
   LineScanner scanner(keywords, tee, &map);
   while (!reader.EndOfInput()) {
     const std::string_view line = reader.ReadSourceLine();
     map.StartLine(line);
-    scanner.ScanLine(line);
+    scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
     map.EndLine(reader.LastLineEnd());
   }
   return {scanner.LineTotal(), scanner.ByteTotal()};
