@@ -193,13 +193,9 @@ std::size_t LineScanner::TakeReference(std::string_view line, std::size_t start,
 
 // Out of the scan's way, so that the scan stays small enough to be inlined
 // into the run loop.
-[[gnu::noinline]] const LineMaskBlock* LineScanner::ClassifyOwnLine(std::string_view line) {
-  if (line.size() > mask_room_) [[unlikely]] {
-    masks_.resize(LineMaskBlocks(line.size()));
-    mask_room_ = line.size();
-  }
-  classify_(line, masks_.data());
-  return masks_.data();
+[[gnu::noinline]] void LineScanner::GrowMasks(std::size_t length) {
+  masks_.resize(LineMaskBlocks(length));
+  mask_room_ = length;
 }
 
 void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
@@ -215,7 +211,10 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
   if (masks == nullptr) [[unlikely]] {
-    masks = ClassifyOwnLine(line);
+    if (line.size() > mask_room_) [[unlikely]]
+      GrowMasks(line.size());
+    classify_(line, masks_.data());
+    masks = masks_.data();
     mask_start = 0;
   }
   // The scan counts its places as the masks do, from their first: the bytes

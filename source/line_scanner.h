@@ -52,8 +52,8 @@ class LineScanner {
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
   std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
   void FlushPending(std::size_t count);
-  // The line's masks made here, when no one else made them.
-  const LineMaskBlock* ClassifyOwnLine(std::string_view line);
+  // Room for the masks of a line of this length.
+  void GrowMasks(std::size_t length);
 
   const KeywordTable& keywords_;
   TokenSink& sink_;
