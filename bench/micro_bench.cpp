@@ -129,12 +129,18 @@ void BM_FlushLine(benchmark::State& state) {
   const Fixture& program = ProgramOf(state.range(0));
   std::vector<PendingToken> pending;
   std::vector<std::pair<std::size_t, float>> lines;  // each line's first token and number
+  // The tokens' texts side by side, with the room past them that a line has.
+  std::string texts;
+  for (const Token& token : program.tokens) texts += token.text;
+  texts.append(kLineRoomPast, ' ');
+  std::size_t at = 0;
   for (const Token& token : program.tokens) {
     if (lines.empty() || lines.back().second != token.line_number) {
       lines.emplace_back(pending.size(), token.line_number);
     }
-    pending.push_back({token.text.data(), static_cast<std::uint32_t>(token.text.size()),
+    pending.push_back({texts.data() + at, static_cast<std::uint32_t>(token.text.size()),
                        !token.name_suffix.empty()});
+    at += token.text.size();
   }
   lines.emplace_back(pending.size(), 0.0f);
   auto store = std::make_unique<SymbolStore>();

@@ -21,7 +21,8 @@ class LineScanner {
   void ResetFile();  // LineTotal and ByteTotal; no token outlives its line
   // masks are those of the text the line lies in, from mask_start places
   // before the line, made by whoever found its end; or nullptr: the scanner
-  // then makes the line's.
+  // then makes the line's. The line has kLineRoomPast bytes past its end
+  // that may be read: its tokens are handed on as views into it.
   void ScanLine(std::string_view line, const LineMaskBlock* masks = nullptr,
                 std::size_t mask_start = 0);
   // Counted exactly; shown as the single-precision reals the report prints.

@@ -78,7 +78,8 @@ constexpr std::size_t kAllClassified = static_cast<std::size_t>(-1);
 }  // namespace
 
 // The block has room for one test of many bytes past its end, so that no
-// test needs a bounds check.
+// test needs a bounds check; a line's tokens are read within it too.
+static_assert(kPrintingTest >= kLineRoomPast);
 SourceReader::SourceReader(InputFile& file)
     : file_(file), block_(kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
 #if defined(BRAMBLER_LINE_MASKS_AVX2)

@@ -8,6 +8,7 @@
 
 #include "platform/byte_files.h"
 #include "source/line_masks.h"
+#include "source/token_sink.h"
 
 namespace brambler {
 
@@ -65,7 +66,8 @@ class SourceReader {
   std::uint64_t file_bytes_ = 0;
   bool file_ended_ = false;
   bool data_ended_ = false;
-  std::array<char, kLineLimit> line_{};
+  // With the room past a line's end its tokens may be read by.
+  std::array<char, kLineLimit + kLineRoomPast> line_{};
   std::size_t line_length_ = 0;
   LineEnd last_line_end_ = LineEnd::kNone;
   bool holds_line_feed_ = false;

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 namespace brambler {
 
+// What a line handed to the scanner has past its end that may be read: a
+// word loaded at any of its bytes stays in it.
+inline constexpr std::size_t kLineRoomPast = sizeof(std::uint64_t) - 1;
+
 // A token the line scanner finished, kept until it is handed on with the
 // others of its line: a view into the line (of at most 255 bytes), valid
-// while the line is.
+// while the line is. The line has kLineRoomPast bytes past its end, so a
+// sink may read a short token by one word from its first byte.
 struct PendingToken {
   std::string_view Text() const { return {data, length}; }
   // The only suffix the scanner gives a name is that of ERASE.

@@ -22,6 +22,15 @@ class SymbolHash {
   static Key Hashed(std::string_view key, bool kind) {
     return HashedFrom(HeadOf(key.data(), std::min(key.size(), sizeof(std::uint64_t))), key, kind);
   }
+  // The same for a key of one to eight bytes with room to read eight from
+  // its start: its head is one load and a mask, whatever its length, so no
+  // guess on the length is made. The head is in the order of memory, which
+  // is Hashed's on a little-endian machine.
+  static Key HashedWithRoom(std::string_view key, bool kind) {
+    std::uint64_t word;
+    std::memcpy(&word, key.data(), sizeof word);
+    return HashedFrom(word & ((std::uint64_t{2} << (8 * key.size() - 1)) - 1), key, kind);
+  }
   // The same, where the key's head is known already.
   static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
     const std::size_t size = key.size();

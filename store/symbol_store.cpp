@@ -128,7 +128,7 @@ std::uint64_t HeadMask(std::size_t length) {
 // suffix, a number-like token of five characters): filed from one head and
 // hash worked out of the token, by a path that leaves a new symbol and every
 // other token to calls at its end.
-template <bool kInTable, typename RefLineOf, typename FileElse>
+template <bool kFromLine, typename RefLineOf, typename FileElse>
 [[gnu::always_inline]] inline void SymbolStore::FileCommon(std::string_view token, bool suffixed,
                                                            RefLineOf ref_line_of,
                                                            FileElse file_else) {
@@ -137,12 +137,13 @@ template <bool kInTable, typename RefLineOf, typename FileElse>
   const bool own_key = name ? !suffixed : size == kNumberKeyLength;
   // On a big-endian machine the hash is not worked out of the head in memory order.
   if (std::endian::native != std::endian::little || !own_key || size > sizeof(std::uint64_t) ||
-      (!kInTable && slots_.Packed())) {
+      (!kFromLine && slots_.Packed())) {
     return file_else();
   }
   const std::int16_t ref_line = ref_line_of();
   const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
-  const SymbolHash::Key hashed = SymbolHash::Hashed(token, name);
+  const SymbolHash::Key hashed =
+      kFromLine ? SymbolHash::HashedWithRoom(token, name) : SymbolHash::Hashed(token, name);
   const auto known = [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); };
   const auto fresh = [&](std::size_t at) {
     FileNewSymbol(token, length_kind, hashed, ref_line, at);

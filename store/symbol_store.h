@@ -113,10 +113,11 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // The hash a symbol's key was filed under.
   SymbolHash::Key HashOf(const Symbol& symbol) const;
   // The common token's path (suffixed: its name suffix is not empty;
-  // kInTable: the records are known not to be packed);
+  // kFromLine: the token lies in a line handed over whole, so the records
+  // are known not to be packed and the line's room past its end may be read);
   // ref_line_of gives the line's rounding once the token is known to take
   // it, file_else files every other token.
-  template <bool kInTable, typename RefLineOf, typename FileElse>
+  template <bool kFromLine, typename RefLineOf, typename FileElse>
   void FileCommon(std::string_view token, bool suffixed, RefLineOf ref_line_of, FileElse file_else);
   // Every token the common one's path leaves, with its key built.
   void FileToken(std::string_view token, std::string_view name_suffix, float current_line_number);
