@@ -158,6 +158,14 @@ bool SourceReader::TakeAfterLineFeed() {
   }
 }
 
+// A plain line of length from start ends at its CR, or at the LF after it.
+inline void SourceReader::EndAtCarriageReturn(const std::uint8_t* start, std::size_t length) {
+  const bool line_feed = start[length + 1] == kLineFeed;
+  next_ += length + 1 + line_feed;
+  next_text_line_ += line_feed;
+  last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+}
+
 // Most lines lie inside the block and end with CR LF or a lone CR: they are
 // handed out where they stand. Everything else goes byte by byte.
 std::size_t SourceReader::TakePlainLine() {
@@ -172,10 +180,7 @@ std::size_t SourceReader::TakePlainLine() {
     if (length >= limit) break;
     const std::uint8_t byte = start[length];
     if (byte == kCarriageReturn) {
-      const bool line_feed = start[length + 1] == kLineFeed;
-      next_ += length + 1 + line_feed;
-      next_text_line_ += line_feed;
-      last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+      EndAtCarriageReturn(start, length);
       return length;
     }
     if (kEndsPlainRun[byte]) return kNotPlain;
@@ -209,10 +214,7 @@ std::size_t SourceReader::TakeClassifiedLine() {
       if (length >= limit) break;
       const std::uint8_t byte = start[length];
       if (byte == kCarriageReturn) {
-        const bool line_feed = start[length + 1] == kLineFeed;
-        next_ += length + 1 + line_feed;
-        next_text_line_ += line_feed;
-        last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
+        EndAtCarriageReturn(start, length);
         MarkLineEnd(shift, length, text_masks_.data() + first);
         last_line_masks_ = text_masks_.data() + first;
         last_line_mask_start_ = shift;

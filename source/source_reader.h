@@ -53,6 +53,7 @@ class SourceReader {
   // The length of the line that stands plain at next_, past which next_ has
   // moved; kNotPlain leaves next_ where it was.
   std::size_t TakePlainLine();
+  void EndAtCarriageReturn(const std::uint8_t* start, std::size_t length);
   // The same, the line's masks taken from those of the block's bytes.
   std::size_t TakeClassifiedLine();
   // The masks of the block's bytes made far enough ahead of next_.
