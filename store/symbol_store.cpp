@@ -312,23 +312,28 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     const std::span<std::uint32_t> members(order.begin() + starts[chain],
                                            order.begin() + starts[chain + 1]);
     const std::span<HeadedSymbol> unsorted(headed.get(), members.size());
-    // A bit that varies among the heads is set in some and clear in others;
-    // equal heads are those of texts longer than a head, or of texts that
-    // differ in zero bytes at their ends.
+    // A bit that varies among the heads is set in some and clear in others.
     std::uint64_t any_set = 0;
     std::uint64_t all_set = ~std::uint64_t{0};
-    bool ties = false;
     for (std::size_t at = 0; at < members.size(); ++at) {
-      const Symbol& symbol = symbols[members[at]];
-      const std::uint64_t head = InByteOrder(HeadOf(symbol));
+      const std::uint64_t head = InByteOrder(HeadOf(symbols[members[at]]));
       unsorted[at] = {head, members[at]};
       any_set |= head;
       all_set &= head;
-      const std::size_t length = LengthKindOf(symbol) & ~kNameKind;
-      ties |= length > sizeof head || ((head >> (8 * (sizeof head - length))) & 0xff) == 0;
     }
     const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), any_set & ~all_set);
-    if (ties) SortEqualHeads(keys, by_text);
+    // Equal heads (of texts longer than a head, or of texts that differ in
+    // zero bytes at their ends) are rare: told by the sorted neighbours as the
+    // order is copied out, rather than by each symbol's length beforehand.
+    if (keys.empty()) continue;
+    bool ties = false;
+    members[0] = keys[0].symbol;
+    for (std::size_t at = 1; at < members.size(); ++at) {
+      members[at] = keys[at].symbol;
+      ties |= keys[at].head == keys[at - 1].head;
+    }
+    if (!ties) continue;
+    SortEqualHeads(keys, by_text);
     for (std::size_t at = 0; at < members.size(); ++at) members[at] = keys[at].symbol;
   }
   return order;
