@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/blank_row.h"
 #include "platform/control_bytes.h"
 #include "platform/short_copy.h"
 #include "platform/text_screen.h"
@@ -137,12 +138,7 @@ void TerminalView::NextRow(bool scrolled) {
   terminal_.HandleChanges();
   if (scrolled) {
     if (++top_ == kTextRows) top_ = 0;
-    // Of a width known here the fill is a few stores, not a call.
-    if (width_ == 80) {
-      std::fill_n(&Cell(kTextRows, 1), 80, kBlank);
-    } else {
-      std::fill_n(&Cell(kTextRows, 1), width_, kBlank);
-    }
+    BlankRow(&Cell(kTextRows, 1), width_);
     row_ = kTextRows;
     EnsureVisible(kTextRows);
     const int last_row = kTextRows - offset_;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/blank_row.h"
 #include "platform/control_bytes.h"
 
 namespace brambler {
@@ -188,12 +189,7 @@ void TextScreen::NextRow() {
   // showed row 1 comes back blank as row 24.
   row_cells_ = cells_.data() + top_ * width_;
   if (++top_ == kTextRows) top_ = 0;
-  // Of a width known here the fill is a few stores, not a call.
-  if (width_ == 80) {
-    std::fill_n(row_cells_, 80, kBlank);
-  } else {
-    std::fill_n(row_cells_, width_, kBlank);
-  }
+  BlankRow(row_cells_, width_);
   ++scroll_count_;
   view_.NextRow(true);
 }

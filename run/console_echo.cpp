@@ -111,13 +111,12 @@ ConsoleEcho::Prefix ConsoleEcho::SpellPrefix(std::uint32_t leading, std::uint32_
 // lines that share them, and two digits behind them.
 [[gnu::always_inline]] inline ConsoleEcho::Spelling ConsoleEcho::Spell(std::uint32_t whole) {
   if (whole < 100) return SpellWhole(whole);
-  if (whole - hundreds_.first >= 100 && !FollowHundreds(whole)) [[unlikely]] {
+  if (!KeepsHundreds(whole)) [[unlikely]] {
     const std::uint32_t hundreds = whole / 100;
     if (hundreds >= 10) thousands_ = SpellPrefix(hundreds / 10, 1000, 3);
     hundreds_ = SpellPrefix(hundreds, 100, 2);
   }
-  return {hundreds_.text | pairs_[whole - hundreds_.first] * hundreds_.scale,
-          static_cast<int>(hundreds_.digits)};
+  return {KeptSpelling(whole), static_cast<int>(hundreds_.digits)};
 }
 
 // False, with nothing printed, for a place the steps leave to the general
@@ -157,12 +156,12 @@ void ConsoleEcho::Echo(float line_number) {
 // registers saved.
 void ConsoleEcho::EchoPlain(long line_number) {
   const auto whole = static_cast<unsigned long>(line_number);
-  if (whole - hundreds_.first >= 100 && !FollowHundreds(whole)) [[unlikely]] {
+  if (!KeepsHundreds(whole)) [[unlikely]] {
     EchoPlainOther(line_number);
     return;
   }
   const Step step = StepAt(screen_.Column(), hundreds_.digits);
-  const std::uint64_t head = hundreds_.text | pairs_[whole - hundreds_.first] * hundreds_.scale;
+  const std::uint64_t head = KeptSpelling(whole);
   if (step.way == Way::kWithin) {
     screen_.PutItemWithin(head, step.glyphs);
   } else if (step.way == Way::kEndingRow) {

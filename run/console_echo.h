@@ -57,6 +57,14 @@ class ConsoleEcho : public LineNumberEcho {
   static Spelling SpellWhole(std::uint32_t whole);
   static Prefix SpellPrefix(std::uint32_t leading, std::uint32_t unit, int digits_behind);
   bool FollowHundreds(unsigned long whole);
+  // Whether whole shares the hundreds kept, once they follow it if they can.
+  bool KeepsHundreds(unsigned long whole) {
+    return whole - hundreds_.first < 100 || FollowHundreds(whole);
+  }
+  // The text of whole, which KeepsHundreds.
+  std::uint64_t KeptSpelling(unsigned long whole) const {
+    return hundreds_.text | pairs_[whole - hundreds_.first] * hundreds_.scale;
+  }
   Spelling Spell(std::uint32_t whole);
   bool EchoWhole(std::uint32_t magnitude, bool negative);
   void EchoPlainOther(long line_number);
