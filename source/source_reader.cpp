@@ -28,6 +28,9 @@ constexpr std::array<bool, 256> kEndsPlainRun = [] {
 // Every byte that ends a plain run is a control byte, below 32: control bytes
 // are found many at once, and the rare others (a tab) are stepped over.
 constexpr unsigned char kLastControl = 31;
+// A CR and its LF as two bytes read at once, the first the lowest.
+constexpr std::uint16_t kCarriageReturnLineFeed = kCarriageReturn | kLineFeed << 8;
+static_assert(std::endian::native == std::endian::little);
 
 #ifdef __SSE2__
 constexpr std::size_t kPrintingTest = 64;
@@ -91,6 +94,7 @@ SourceReader::SourceReader(InputFile& file)
 void SourceReader::MakeLineMasks(bool wanted) {
   classifies_ = wanted && can_classify_;
   last_line_masks_ = nullptr;
+  whole_reach_until_ = 0;
   // Room for a stretch and the blocks a line's masks are taken from past it.
   if (classifies_) {
     text_masks_.resize((kClassifyStretch + kClassifiedReach) / 64 + 1);
@@ -102,6 +106,7 @@ void SourceReader::ReadBlock() {
   next_ = 0;
   held_ = 0;
   classified_ = 0;
+  whole_reach_until_ = 0;
   if (file_ended_) {
     data_ended_ = true;
     return;
@@ -128,7 +133,7 @@ int SourceReader::TakeByte() {
   const int byte = block_[next_++];
   if (byte != kEndOfFileMark) return byte;
   data_ended_ = true;
-  next_ = held_ = 0;
+  next_ = held_ = whole_reach_until_ = 0;
   return kEndOfData;
 }
 
@@ -158,9 +163,8 @@ bool SourceReader::TakeAfterLineFeed() {
   }
 }
 
-// A plain line of length from start ends at its CR, or at the LF after it.
-inline void SourceReader::EndAtCarriageReturn(const std::uint8_t* start, std::size_t length) {
-  const bool line_feed = start[length + 1] == kLineFeed;
+// A plain line of length ends at its CR, or at the LF after it.
+inline void SourceReader::EndAtCarriageReturn(std::size_t length, bool line_feed) {
   next_ += length + 1 + line_feed;
   next_text_line_ += line_feed;
   last_line_end_ = line_feed ? LineEnd::kCarriageReturnLineFeed : LineEnd::kCarriageReturn;
@@ -168,11 +172,8 @@ inline void SourceReader::EndAtCarriageReturn(const std::uint8_t* start, std::si
 
 // Most lines lie inside the block and end with CR LF or a lone CR: they are
 // handed out where they stand. Everything else goes byte by byte.
-std::size_t SourceReader::TakePlainLine() {
+inline std::size_t SourceReader::TakePlainLine(std::size_t limit) {
   const std::uint8_t* const start = block_.data() + next_;
-  // Short of the last byte held, so that the byte after a CR is always held:
-  // a CR there, whose LF may lie in the next block, is not plain.
-  const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
   std::size_t length = 0;
   for (;;) {
     length += PrintingBytes(start + length);
@@ -180,16 +181,21 @@ std::size_t SourceReader::TakePlainLine() {
     if (length >= limit) break;
     const std::uint8_t byte = start[length];
     if (byte == kCarriageReturn) {
-      EndAtCarriageReturn(start, length);
+      EndAtCarriageReturn(length, start[length + 1] == kLineFeed);
       return length;
     }
     if (kEndsPlainRun[byte]) return kNotPlain;
     ++length;
   }
-  // A full line is plain; one that runs into the end of the bytes held is not.
+  return TakeFullLine(limit);
+}
+
+// A full line is plain; one that runs into the end of the bytes held is not.
+inline std::size_t SourceReader::TakeFullLine(std::size_t limit) {
   if (limit < kLineLimit) return kNotPlain;
   next_ += kLineLimit;
   last_line_end_ = LineEnd::kNone;
+  last_line_masks_ = nullptr;
   return kLineLimit;
 }
 
@@ -198,37 +204,35 @@ std::size_t SourceReader::TakePlainLine() {
 // the bits of the control bytes made with the block's masks. A full line's
 // end is the next line's first byte, whose masks stay as they are: the
 // scanner makes that line's own.
-std::size_t SourceReader::TakeClassifiedLine() {
-  if (next_ + kClassifiedReach > classified_) [[unlikely]]
-    ClassifyAhead();
+inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
   const std::uint8_t* const start = block_.data() + next_;
-  const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
   const std::size_t first = (next_ - masks_from_) / 64;
   const std::uint64_t* const controls = text_controls_.data() + first;
   const unsigned shift = next_ % 64;
-  std::size_t length = 0;
   for (std::size_t block = 0; block * 64 < limit; ++block) {
-    std::uint64_t bits = BitsFrom(controls[block], controls[block + 1], shift);
-    for (; bits != 0; bits &= bits - 1) {
-      length = block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (length >= limit) break;
-      const std::uint8_t byte = start[length];
-      if (byte == kCarriageReturn) {
-        EndAtCarriageReturn(start, length);
-        MarkLineEnd(shift, length, text_masks_.data() + first);
-        last_line_masks_ = text_masks_.data() + first;
-        last_line_mask_start_ = shift;
-        return length;
+    for (std::uint64_t bits = BitsFrom(controls[block], controls[block + 1], shift); bits != 0;
+         bits &= bits - 1) {
+      const std::size_t length = block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (length >= limit) return TakeFullLine(limit);
+      std::uint16_t end;
+      std::memcpy(&end, start + length, sizeof end);
+      // The commonest end, CR LF, told by one compare.
+      if (end == kCarriageReturnLineFeed) [[likely]] {
+        EndAtCarriageReturn(length, true);
+      } else if (static_cast<std::uint8_t>(end) == kCarriageReturn) {
+        EndAtCarriageReturn(length, false);
+      } else if (kEndsPlainRun[static_cast<std::uint8_t>(end)]) {
+        return kNotPlain;
+      } else {
+        continue;
       }
-      if (kEndsPlainRun[byte]) return kNotPlain;
+      MarkLineEnd(shift, length, text_masks_.data() + first);
+      last_line_masks_ = text_masks_.data() + first;
+      last_line_mask_start_ = shift;
+      return length;
     }
-    if (length >= limit) break;
   }
-  if (limit < kLineLimit) return kNotPlain;
-  next_ += kLineLimit;
-  last_line_end_ = LineEnd::kNone;
-  last_line_masks_ = nullptr;
-  return kLineLimit;
+  return TakeFullLine(limit);
 }
 
 // A stretch at a time, from the line's start, into the same room, so that
@@ -243,20 +247,47 @@ void SourceReader::ClassifyAhead() {
   classified_ = masks_from_ / 64 + count == held_blocks ? kAllClassified : masks_from_ + count * 64;
 }
 #else
-std::size_t SourceReader::TakeClassifiedLine() { return TakePlainLine(); }
+std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) { return TakePlainLine(limit); }
 void SourceReader::ClassifyAhead() {}
 #endif
 
 std::string_view SourceReader::ReadSourceLine() {
-  text_line_ = next_text_line_;
-  if (next_ < held_) {
+  if (next_ < whole_reach_until_) [[likely]] {
     const std::size_t start = next_;
-    const std::size_t length = classifies_ ? TakeClassifiedLine() : TakePlainLine();
+    const std::size_t length =
+        classifies_ ? TakeClassifiedLine(kLineLimit) : TakePlainLine(kLineLimit);
+    if (length != kNotPlain) [[likely]] {
+      holds_line_feed_ = false;
+      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+    }
+    return ReadLineBytes();
+  }
+  return ReadLineOtherwise();
+}
+
+// Near the end of the bytes held or sorted: sorted further first, the line's
+// limit the bytes held.
+[[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
+  if (next_ < held_) {
+    if (classifies_ && next_ + kClassifiedReach > classified_) ClassifyAhead();
+    whole_reach_until_ = held_ > kLineLimit ? held_ - kLineLimit : 0;
+    if (classifies_) {
+      whole_reach_until_ = std::min(whole_reach_until_, classified_ - kClassifiedReach + 1);
+    }
+    const std::size_t start = next_;
+    // Short of the last byte held, so that the byte after a CR is always held:
+    // a CR there, whose LF may lie in the next block, is not plain.
+    const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
+    const std::size_t length = classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit);
     if (length != kNotPlain) {
       holds_line_feed_ = false;
       return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
     }
   }
+  return ReadLineBytes();
+}
+
+[[gnu::noinline]] std::string_view SourceReader::ReadLineBytes() {
   line_length_ = 0;
   last_line_end_ = LineEnd::kNone;
   last_line_masks_ = nullptr;
@@ -276,7 +307,9 @@ std::string_view SourceReader::ReadSourceLine() {
     if (Store(byte)) break;
     if (byte == kLineFeed && TakeAfterLineFeed()) break;
   }
-  holds_line_feed_ = std::memchr(line_.data(), kLineFeed, line_length_) != nullptr;
+  line_feeds_ = static_cast<std::size_t>(std::count(
+      line_.begin(), line_.begin() + static_cast<std::ptrdiff_t>(line_length_), kLineFeed));
+  holds_line_feed_ = line_feeds_ != 0;
   return std::string_view(line_.data(), line_length_);
 }
 

@@ -30,7 +30,10 @@ class SourceReader {
   bool LastLineHoldsLineFeed() const { return holds_line_feed_; }
   // The text line, counted from 1 by LF as editors count, on which the last
   // line read began.
-  std::uint64_t TextLine() const { return text_line_; }
+  std::uint64_t TextLine() const {
+    return next_text_line_ - (last_line_end_ == LineEnd::kCarriageReturnLineFeed) -
+           (holds_line_feed_ ? line_feeds_ : 0);
+  }
   static constexpr std::size_t kLineLimit = 255;
   // Whether the lines' masks are to be made while their ends are found,
   // where the processor can: off at first, as a listing needs none.
@@ -50,20 +53,27 @@ class SourceReader {
   void ReadBlock();
   bool Store(int byte);  // true when the line is full
   bool TakeAfterLineFeed();
-  // The length of the line that stands plain at next_, past which next_ has
-  // moved; kNotPlain leaves next_ where it was.
-  std::size_t TakePlainLine();
-  void EndAtCarriageReturn(const std::uint8_t* start, std::size_t length);
+  // The length of the line of at most limit bytes that stands plain at
+  // next_, past which next_ has moved; kNotPlain leaves next_ where it was.
+  std::size_t TakePlainLine(std::size_t limit);
+  void EndAtCarriageReturn(std::size_t length, bool line_feed);
+  std::size_t TakeFullLine(std::size_t limit);
   // The same, the line's masks taken from those of the block's bytes.
-  std::size_t TakeClassifiedLine();
+  std::size_t TakeClassifiedLine(std::size_t limit);
   // The masks of the block's bytes made far enough ahead of next_.
   void ClassifyAhead();
+  // A line that starts where its reach may pass the bytes held or sorted.
+  std::string_view ReadLineOtherwise();
+  std::string_view ReadLineBytes();
 
   InputFile& file_;
   // Read in large blocks: the 128-byte record decides only the padding.
   std::vector<std::uint8_t> block_;
   std::size_t next_ = 0;
   std::size_t held_ = 0;
+  // A line that starts before this has its whole reach held, and sorted when
+  // masks are made: one test instead of one for each.
+  std::size_t whole_reach_until_ = 0;
   std::uint64_t file_bytes_ = 0;
   bool file_ended_ = false;
   bool data_ended_ = false;
@@ -72,8 +82,10 @@ class SourceReader {
   std::size_t line_length_ = 0;
   LineEnd last_line_end_ = LineEnd::kNone;
   bool holds_line_feed_ = false;
-  std::uint64_t text_line_ = 1;
+  // The text line the next line begins on; the last line's is told from it,
+  // so that a line need not store its own.
   std::uint64_t next_text_line_ = 1;
+  std::size_t line_feeds_ = 0;  // those in the last line, when it holds any
   bool can_classify_ = false;
   bool classifies_ = false;
   // The masks of the block's bytes from masks_from_ up to classified_, made

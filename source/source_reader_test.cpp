@@ -114,22 +114,33 @@ TEST(SourceReaderTest, TellsHowEachLineEndedAndWhetherItHoldsALineFeed) {
 }
 
 // The text line a line begins on counts every LF before it, inside lines
-// and after a CR alike; a lone CR and a cut at 255 count none.
+// and after a CR alike; a lone CR and a cut at 255 count none. After many
+// lines too, where lines are taken where they stand in a large block.
 TEST(SourceReaderTest, TellsTheTextLineEachLineBeginsOn) {
   const std::string x300(300, 'X');
-  const std::string bytes =
+  const std::string tail =
       "10 A\r\n20 B\r30\nX\r\n40\n\r\n\nY\r\n" + x300 + "\r\n50\r\n" + kZero + "9";
-  const std::vector<std::uint64_t> lines = {1, 2, 2, 4, 8, 8, 9, 10};
-  for (std::size_t piece = 1; piece <= bytes.size(); piece += 5) {
-    FakeInputFile file(bytes);
-    file.LimitPieces(piece);
-    SourceReader reader(file);
-    std::vector<std::uint64_t> seen;
-    while (!reader.EndOfInput()) {
-      reader.ReadSourceLine();
-      seen.push_back(reader.TextLine());
+  const std::vector<std::uint64_t> tail_lines = {1, 2, 2, 4, 8, 8, 9, 10};
+  for (const std::size_t before : {0, 500}) {
+    std::string bytes;
+    std::vector<std::uint64_t> lines;
+    for (std::size_t line = 1; line <= before; ++line) {
+      bytes += "1 A\r\n";
+      lines.push_back(line);
     }
-    EXPECT_THAT(seen, ElementsAreArray(lines)) << "pieces of " << piece;
+    bytes += tail;
+    for (const std::uint64_t line : tail_lines) lines.push_back(before + line);
+    for (std::size_t piece = 1; piece < bytes.size() + 5; piece += 5) {
+      FakeInputFile file(bytes);
+      file.LimitPieces(piece);
+      SourceReader reader(file);
+      std::vector<std::uint64_t> seen;
+      while (!reader.EndOfInput()) {
+        reader.ReadSourceLine();
+        seen.push_back(reader.TextLine());
+      }
+      EXPECT_THAT(seen, ElementsAreArray(lines)) << before << " before, pieces of " << piece;
+    }
   }
 }
 
