@@ -281,8 +281,51 @@ std::int64_t SymbolStore::ReferenceCount() const {
   return count;
 }
 
+namespace {
+
+// A number-like key's chain by its first two bytes, as NumberKeyBucket's
+// common path tells it: the tens of a digit or none of a blank, and the units
+// of a digit. Any other pair sums to kOtherPair or more.
+constexpr unsigned kOtherPair = 0x100;
+constexpr auto kTensOf = [] {
+  std::array<std::uint16_t, 256> tens{};
+  tens.fill(kOtherPair);
+  tens[' '] = 0;
+  for (unsigned digit = 0; digit < 10; ++digit) tens['0' + digit] = 10 * digit;
+  return tens;
+}();
+constexpr auto kUnitsOf = [] {
+  std::array<std::uint16_t, 256> units{};
+  units.fill(kOtherPair);
+  for (unsigned digit = 0; digit < 10; ++digit) units['0' + digit] = digit;
+  return units;
+}();
+
+}  // namespace
+
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   const std::span<const Symbol> symbols = slots_.Slots();
+  // Both forms of the record keep the name's kind in the same bit.
+  constexpr std::uint64_t kNameBit = std::uint64_t{kNameKind} << 32;
+  static_assert((std::uint64_t{1} << 7 << kCodeShift) == kNameBit);
+  // A chain is told by the head's first two bytes, read at once; only the
+  // pairs that are not digits are read from the text, and those are few (two
+  // blanks before a number of three digits), so the last one is kept.
+  std::uint32_t other_pair = ~std::uint32_t{0};
+  unsigned other_chain = 0;
+  const auto chain_of = [&](const Symbol& symbol) -> unsigned {
+    const std::uint64_t head = InByteOrder(HeadOf(symbol));
+    const auto first = static_cast<unsigned>(head >> 56);
+    if ((symbol.word & kNameBit) != 0) return first + 1;
+    const auto pair = static_cast<std::uint32_t>(head >> 48);
+    const unsigned chain = kTensOf[first] + kUnitsOf[pair & 0xff];
+    if (chain < kOtherPair) return std::min(chain, static_cast<unsigned>(kBucketCount - 1));
+    if (pair != other_pair) {
+      other_pair = pair;
+      other_chain = static_cast<unsigned>(ChainOf(symbol, TextOf(symbol)));
+    }
+    return other_chain;
+  };
   // Counted into their chains, then each chain sorted by its keys' first
   // eight bytes (the head, read at once); the rest of the text decides only
   // between keys that share them. No two symbols of one chain have the same
@@ -290,7 +333,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   std::array<std::uint32_t, kBucketCount + 1> starts{};
   std::vector<std::uint8_t> chains(symbols.size());
   for (std::uint32_t s = 0; s < symbols.size(); ++s) {
-    chains[s] = static_cast<std::uint8_t>(ChainOf(symbols[s], TextOf(symbols[s])));
+    chains[s] = static_cast<std::uint8_t>(chain_of(symbols[s]));
     ++starts[chains[s] + 1];
   }
   std::uint32_t longest = 0;
