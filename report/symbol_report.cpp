@@ -8,6 +8,10 @@
 #include <span>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "platform/short_copy.h"
 #include "report/digit_pairs.h"
 #include "report/print_layer.h"
@@ -88,6 +92,85 @@ char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
   return at;
 }
 
+#ifdef __SSE2__
+// A full line's pictures at once, a reference in each lane of 16 bits: its
+// digits by an exact multiply and shift for each tenth, the places before
+// the first digit blank, and each picture past its first blank by one store
+// over a run of blanks, which reaches one byte past the last picture.
+char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
+  static_assert(kRefsPerLine == 7 && kPictureLength == 9);
+  // Lanes 0 to 3 and 4 to 7 by two loads that share the fourth reference,
+  // so that nothing past the line's references is read.
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data()));
+  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data() + 3));
+  const __m128i units = _mm_unpacklo_epi64(first, last);
+  const __m128i tenth = _mm_set1_epi16(static_cast<short>(0xCCCD));
+  const auto tenth_of = [tenth](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, tenth), 3); };
+  const __m128i tens = tenth_of(units);
+  const __m128i hundreds = tenth_of(tens);
+  const __m128i thousands = tenth_of(hundreds);
+  const __m128i ten_thousands = tenth_of(thousands);
+  const __m128i ten = _mm_set1_epi16(10);
+  const auto last_digit = [ten](__m128i x, __m128i tenth_of_x) {
+    return _mm_sub_epi16(x, _mm_mullo_epi16(tenth_of_x, ten));
+  };
+  // A place before the first digit is blank: 16 less than a digit's zero.
+  const __m128i zero = _mm_setzero_si128();
+  const auto blank_in = [zero](__m128i count, short at) {
+    return _mm_and_si128(_mm_cmpeq_epi16(count, zero), _mm_set1_epi16(at));
+  };
+  const auto put = [](__m128i bytes, short add) {
+    return _mm_add_epi16(bytes, _mm_set1_epi16(add));
+  };
+  // Bytes 1 to 8 of each picture as four words: three blanks, then the five places.
+  const __m128i blanks = _mm_set1_epi16(0x2020);
+  const __m128i ten_thousand_word =
+      _mm_sub_epi16(put(_mm_slli_epi16(ten_thousands, 8), 0x3020), blank_in(ten_thousands, 0x1000));
+  const __m128i hundred_word = _mm_sub_epi16(
+      _mm_sub_epi16(put(_mm_add_epi16(last_digit(thousands, ten_thousands),
+                                      _mm_slli_epi16(last_digit(hundreds, thousands), 8)),
+                        0x3030),
+                    blank_in(thousands, 0x0010)),
+      blank_in(hundreds, 0x1000));
+  const __m128i unit_word = _mm_sub_epi16(
+      put(_mm_add_epi16(last_digit(tens, hundreds), _mm_slli_epi16(last_digit(units, tens), 8)),
+          0x3030),
+      blank_in(tens, 0x0010));
+  const __m128i low_halves = _mm_unpacklo_epi16(blanks, ten_thousand_word);
+  const __m128i high_halves = _mm_unpackhi_epi16(blanks, ten_thousand_word);
+  const __m128i low_rests = _mm_unpacklo_epi16(hundred_word, unit_word);
+  const __m128i high_rests = _mm_unpackhi_epi16(hundred_word, unit_word);
+  const __m128i first_two = _mm_unpacklo_epi32(low_halves, low_rests);
+  const __m128i next_two = _mm_unpackhi_epi32(low_halves, low_rests);
+  const __m128i fourth_fifth = _mm_unpacklo_epi32(high_halves, high_rests);
+  const __m128i last_two = _mm_unpackhi_epi32(high_halves, high_rests);
+  const __m128i run = _mm_set1_epi8(' ');
+  for (std::size_t piece = 0; piece < 64; piece += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at + piece), run);
+  }
+  const auto put_low = [at](std::size_t picture, __m128i two) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + kPictureLength * picture + 1), two);
+  };
+  const auto put_high = [at](std::size_t picture, __m128i two) {
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at + kPictureLength * picture + 1),
+                  _mm_castsi128_ps(two));
+  };
+  put_low(0, first_two);
+  put_high(1, first_two);
+  put_low(2, next_two);
+  put_high(3, next_two);
+  // Lane 4 is the fourth reference again.
+  put_high(4, fourth_fifth);
+  put_low(5, last_two);
+  put_high(6, last_two);
+  return at + kRefsPerLine * kPictureLength;
+}
+#else
+char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
+  return PutRefLines(at, ref_lines);
+}
+#endif
+
 // The pictures of a last line of fewer than a full line's references, each
 // count laid out whole as well.
 char* PutFewRefLines(char* at, SymbolTables::RefLines ref_lines) {
@@ -119,6 +202,8 @@ constexpr auto kIndentBlanks = [] {
 }();
 static_assert(kIndent <= kIndentStore && kIndentStore <= kIndent + kPictureLength);
 constexpr std::size_t kRowLength = kIndent + kRefsPerLine * kPictureLength;
+// A row's room, with the blank a full line's pictures put past it.
+constexpr std::size_t kRowRoom = kRowLength + 1;
 
 // Each output line of a symbol goes to the target as one text: the symbol
 // and the blanks up to the reference column where they fit before it, as
@@ -138,13 +223,13 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   }
   if (ref_lines.empty()) return;
   bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
-  char own_row[kRowLength];
+  char own_row[kRowRoom];
   while (true) {
     if (!line_start) {
       PrintTab(output, kRefColumn);
       room = nullptr;
     }
-    if (room == nullptr) room = output.LineRoom(kRowLength);
+    if (room == nullptr) room = output.LineRoom(kRowRoom);
     char* const row = room != nullptr ? room : own_row;
     char* at = row;
     if (line_start) {
@@ -153,10 +238,11 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
       at += kIndent;
     }
     const bool full = ref_lines.size() >= kRefsPerLine;
-    at = full ? PutRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
+    at =
+        full ? PutFullRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
     const auto length = static_cast<std::size_t>(at - row);
     if (room != nullptr) {
-      room = output.EndLineInRoom(length, kRowLength);
+      room = output.EndLineInRoom(length, kRowRoom);
     } else {
       output.WriteLine(std::string_view(row, length));
     }
