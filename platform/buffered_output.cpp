@@ -4,19 +4,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/cp437.h"
 
 namespace brambler {
 
 // What does not fit behind the buffer's bytes follows them at once.
-void BufferedOutput::AppendLong(std::string_view bytes) {
-  Flush();
-  if (bytes.size() <= kRoom) {
-    Append(bytes);
-    return;
+[[gnu::noinline]] void BufferedOutput::AppendLong(std::string_view bytes) {
+  if (bytes.size() > kRoom - size_) {
+    Flush();
+    if (bytes.size() > kRoom) {
+      Send(bytes.data(), bytes.size());
+      return;
+    }
   }
-  Send(bytes.data(), bytes.size());
+  std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+  Took(size_ + bytes.size());
 }
 
 void BufferedOutput::AppendGlyphs(std::string_view glyphs) {
@@ -35,7 +39,7 @@ void BufferedOutput::AppendGlyph(std::uint8_t glyph) {
   Append(glyphs_);
 }
 
-void BufferedOutput::Flush() {
+[[gnu::noinline]] void BufferedOutput::Flush() {
   Send(buffer_.get(), size_);
   size_ = 0;
 }

@@ -21,20 +21,21 @@ class BufferedOutput {
 
   explicit BufferedOutput(int fd) : fd_(fd), buffer_(new char[kRoom]) {}
 
-  // Bytes as they are: a short text is copied straight behind the others.
+  // Bytes as they are: a short text is copied straight behind the others,
+  // where it always has room, as nothing kept reaches the threshold.
   [[gnu::always_inline]] void Append(std::string_view bytes) {
-    if (bytes.size() > kRoom - size_) {
+    if (bytes.size() > kShortText) {
       AppendLong(bytes);
       return;
     }
-    CopyShort(buffer_.get() + size_, bytes.data(), bytes.size());
-    size_ += bytes.size();
-    if (size_ >= kFlushThreshold) Flush();
+    const std::size_t size = size_;
+    CopyShort(buffer_.get() + size, bytes.data(), bytes.size());
+    Took(size + bytes.size());
   }
-  // Nothing kept reaches the threshold, so a byte always has room.
   void Append(char byte) {
-    buffer_[size_++] = byte;
-    if (size_ >= kFlushThreshold) Flush();
+    const std::size_t size = size_;
+    buffer_[size] = byte;
+    Took(size + 1);
   }
   // The screen's glyphs in UTF-8, never a control byte.
   void AppendGlyphs(std::string_view glyphs);
@@ -46,7 +47,16 @@ class BufferedOutput {
  private:
   // Every text shorter than the threshold fits behind what is kept.
   static constexpr std::size_t kRoom = 2 * kFlushThreshold;
+  // The longest text CopyShort copies without a call: longer ones, which are
+  // rare, go out of line, so that a short one needs no registers saved.
+  static constexpr std::size_t kShortText = 64;
+  static_assert(kShortText <= kRoom - kFlushThreshold);
 
+  // The bytes kept now size, sent once they reach the threshold.
+  void Took(std::size_t size) {
+    size_ = size;
+    if (size >= kFlushThreshold) Flush();
+  }
   void AppendLong(std::string_view bytes);
   void Send(const char* bytes, std::size_t size);
 

@@ -17,8 +17,9 @@ namespace {
 TEST(BufferedOutputTest, TextsOfAnySizeArriveInOrder) {
   constexpr std::size_t kThreshold = BufferedOutput::kFlushThreshold;
   for (std::size_t size :
-       {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, kThreshold - 3,
-        kThreshold - 1, kThreshold, 2 * kThreshold, 2 * kThreshold + 1, 5 * kThreshold}) {
+       {std::size_t{0}, std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{63},
+        std::size_t{64}, std::size_t{65}, kThreshold - 3, kThreshold - 1, kThreshold,
+        2 * kThreshold, 2 * kThreshold + 1, 5 * kThreshold}) {
     SCOPED_TRACE(size);
     std::FILE* file = std::tmpfile();
     std::string wanted;

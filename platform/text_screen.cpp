@@ -46,6 +46,7 @@ std::size_t GlyphRun(std::string_view bytes, std::size_t limit) {
 
 TextScreen::TextScreen(int width, ScreenView& view)
     : width_(width), view_(view), cells_(static_cast<std::size_t>(kRows * width), kBlank) {
+  ring_end_ = cells_.data() + kTextRows * width_;
   FollowRow();
 }
 
@@ -177,17 +178,17 @@ void TextScreen::Put(std::uint8_t glyph) {
 void TextScreen::NextRow() {
   ShowPlain();
   MoveTo(1);
+  // The ring's next row, the first after its last; from row 24, the row that
+  // showed row 1.
+  row_cells_ += width_;
+  if (row_cells_ == ring_end_) row_cells_ = cells_.data();
   if (row_ < kTextRows) {
     ++row_;
-    // The ring's next row, the first after its last.
-    row_cells_ += width_;
-    if (row_cells_ == cells_.data() + kTextRows * width_) row_cells_ = cells_.data();
     view_.NextRow(false);
     return;
   }
   // Row 25 stays out of the ring: only rows 1 to 24 move, and the row that
   // showed row 1 comes back blank as row 24.
-  row_cells_ = cells_.data() + top_ * width_;
   if (++top_ == kTextRows) top_ = 0;
   BlankRow(row_cells_, width_);
   ++scroll_count_;

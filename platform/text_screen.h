@@ -114,6 +114,7 @@ class TextScreen {
   int row_ = 1;
   int column_ = 1;
   std::uint8_t* row_cells_;  // the cursor's row, column 1
+  std::uint8_t* ring_end_;   // past row 24 as stored, where row 25 is kept
   int plain_from_ = 1;       // where the plain items not yet shown start
   long scroll_count_ = 0;
 };

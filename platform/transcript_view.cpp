@@ -12,7 +12,10 @@ void TranscriptView::Shown(int, int, std::uint8_t glyph) { out_.AppendGlyph(glyp
 
 void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.AppendGlyphs(glyphs); }
 
-void TranscriptView::ShownPlainRun(int, int, std::string_view text) { out_.Append(text); }
+// The copy made in place: a call to it costs the registers it saves.
+[[gnu::flatten]] void TranscriptView::ShownPlainRun(int, int, std::string_view text) {
+  out_.Append(text);
+}
 
 void TranscriptView::NextRow(bool) { out_.Append(kLineFeed); }
 
