@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -22,14 +23,19 @@ class SymbolHash {
   static Key Hashed(std::string_view key, bool kind) {
     return HashedFrom(HeadOf(key.data(), std::min(key.size(), sizeof(std::uint64_t))), key, kind);
   }
-  // The same for a key of one to eight bytes with room to read eight from
-  // its start: its head is one load and a mask, whatever its length, so no
-  // guess on the length is made. The head is in the order of memory, which
-  // is Hashed's on a little-endian machine.
-  static Key HashedWithRoom(std::string_view key, bool kind) {
+  // The first size bytes (one to eight) of bytes that have room to read
+  // eight from their start: one load and a mask, whatever the size, so no
+  // guess on the size is made. In the order of memory, as HeadOf gives them
+  // on a little-endian machine.
+  static std::uint64_t HeadWithRoom(const char* bytes, std::size_t size) {
     std::uint64_t word;
-    std::memcpy(&word, key.data(), sizeof word);
-    return HashedFrom(word & ((std::uint64_t{2} << (8 * key.size() - 1)) - 1), key, kind);
+    std::memcpy(&word, bytes, sizeof word);
+    return word & kHeadMasks[size];
+  }
+  // A key of at most eight bytes whose head is known: no loop over its tail.
+  static Key HashedHead(std::uint64_t head, std::size_t size, bool kind) {
+    const std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
+    return Key{head, static_cast<std::uint32_t>(hash >> 32)};
   }
   // The same, where the key's head is known already.
   static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
@@ -42,16 +48,8 @@ class SymbolHash {
     return Key{head, static_cast<std::uint32_t>(hash >> 32)};
   }
 
- private:
-  static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
-
-  static std::uint32_t Load32(const char* bytes) {
-    std::uint32_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-  }
-  // The first eight bytes of a key, zero-padded, by loads that may overlap
-  // rather than one per byte: keys are short.
+  // The first size bytes (at most eight) of a key, zero-padded, by loads
+  // that may overlap rather than one per byte: keys are short.
   static std::uint64_t HeadOf(const char* bytes, std::size_t size) {
     std::uint64_t head = 0;
     // Two loads of four bytes tell a key of four to eight.
@@ -64,6 +62,23 @@ class SymbolHash {
       head = byte(0) | byte(size / 2) | byte(size - 1);
     }
     return head;
+  }
+
+ private:
+  static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kHeadMasks = [] {
+    std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
+    for (std::size_t size = 1; size < masks.size(); ++size) {
+      const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * size);
+      masks[size] = std::endian::native == std::endian::little ? ones : ones << (64 - 8 * size);
+    }
+    return masks;
+  }();
+
+  static std::uint32_t Load32(const char* bytes) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
   }
 };
 

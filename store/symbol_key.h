@@ -9,10 +9,10 @@ namespace brambler {
 // Chains 0..65 hold the number-like keys, 66..91 the names of "A".."Z".
 inline constexpr int kBucketCount = 92;
 
+// Whether a token that is not empty and begins with first is a name.
+inline bool BeginsName(char first) { return static_cast<unsigned char>(first - 'A') < 26; }
 // Whether a token is a name; every other token is number-like.
-inline bool IsName(std::string_view token) {
-  return !token.empty() && token.front() >= 'A' && token.front() <= 'Z';
-}
+inline bool IsName(std::string_view token) { return !token.empty() && BeginsName(token.front()); }
 
 // Characters of a number-like key.
 inline constexpr std::size_t kNumberKeyLength = 5;

@@ -100,6 +100,30 @@ void SymbolStore::ResetStore() {
 
 namespace {
 
+std::uint32_t Load32(const char* bytes) {
+  std::uint32_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+// A number-like token's key (its last five bytes, or all of it behind
+// blanks) as the head of a word. Read within the token, as one handed over
+// alone has no room past it.
+std::uint64_t NumberKeyHead(std::string_view token) {
+  const std::size_t size = token.size();
+  if (size >= kNumberKeyLength) {
+    const char* const key = token.data() + size - kNumberKeyLength;
+    return Load32(key) | std::uint64_t{Load32(key + 1)} << 8;
+  }
+  const auto byte = [&](std::size_t at) {
+    return std::uint64_t{static_cast<unsigned char>(token[at])} << (8 * at);
+  };
+  const std::uint64_t bytes = byte(0) | byte(std::min<std::size_t>(1, size - 1)) |
+                              byte(std::min<std::size_t>(2, size - 1)) | byte(size - 1);
+  // The blanks come first in memory, so on a little-endian machine in the low bytes.
+  constexpr std::uint64_t kBlanks = 0x2020202020;
+  return bytes << (8 * (kNumberKeyLength - size)) | kBlanks >> (8 * size);
+}
+
 // The bits of the first length bytes of a word loaded from memory.
 std::uint64_t HeadMask(std::size_t length) {
   static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kMasks = [] {
@@ -124,43 +148,57 @@ std::uint64_t HeadMask(std::size_t length) {
   ref_lists_.Append(symbol.refs, ref_line);
 }
 
-// Most tokens are their own key of at most a head's length (a name with no
-// suffix, a number-like token of five characters): filed from one head and
-// hash worked out of the token, by a path that leaves a new symbol and every
-// other token to calls at its end.
+// Nearly every token is a name with no suffix of at most a head's length or
+// a number-like token, whose key of five characters is built in a register
+// from the token's last five (or fewer, behind blanks): filed from one head
+// and hash worked out of the token, by a path that leaves a new symbol and
+// every other token to calls at its end.
 template <bool kFromLine, typename RefLineOf, typename FileElse>
 [[gnu::always_inline]] inline void SymbolStore::FileCommon(std::string_view token, bool suffixed,
                                                            RefLineOf ref_line_of,
                                                            FileElse file_else) {
   const std::size_t size = token.size();
-  const bool name = IsName(token);
-  const bool own_key = name ? !suffixed : size == kNumberKeyLength;
   // On a big-endian machine the hash is not worked out of the head in memory order.
-  if (std::endian::native != std::endian::little || !own_key || size > sizeof(std::uint64_t) ||
-      (!kFromLine && slots_.Packed())) {
+  if (std::endian::native != std::endian::little || (!kFromLine && slots_.Packed())) {
     return file_else();
   }
-  const std::int16_t ref_line = ref_line_of();
-  const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
-  const SymbolHash::Key hashed =
-      kFromLine ? SymbolHash::HashedWithRoom(token, name) : SymbolHash::Hashed(token, name);
-  const auto known = [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); };
-  const auto fresh = [&](std::size_t at) {
-    FileNewSymbol(token, length_kind, hashed, ref_line, at);
+  // A line's token is never empty, and its first byte is read without a test.
+  const bool name = kFromLine ? BeginsName(*token.data()) : IsName(token);
+  const auto head_of = [](const char* bytes, std::size_t length) {
+    return kFromLine ? SymbolHash::HeadWithRoom(bytes, length) : SymbolHash::HeadOf(bytes, length);
   };
-  if (size <= kShortKey) {
-    const std::uint64_t bits = ShortKeyBits(hashed.head, size, name);
-    return slots_.Find(
-        hashed.hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
-        known, fresh);
+  if (!name) {
+    if (size == 0) return file_else();
+    return FileShortKey(SymbolHash::HashedHead(NumberKeyHead(token), kNumberKeyLength, false),
+                        kNumberKeyLength, false, ref_line_of());
   }
+  if (suffixed || size > sizeof(std::uint64_t)) return file_else();
+  const std::int16_t ref_line = ref_line_of();
+  const SymbolHash::Key hashed = SymbolHash::HashedHead(head_of(token.data(), size), size, true);
+  if (size <= kShortKey) return FileShortKey(hashed, size, true, ref_line);
+  const auto length_kind = static_cast<std::uint16_t>(size | kNameKind);
   const std::uint64_t mask = HeadMask(size);
   slots_.Find(
       hashed.hash,
       [&](const Symbol& symbol) {
         return IsLongOf(symbol, length_kind) && HeadMatches(symbol, hashed.head, mask);
       },
-      known, fresh);
+      [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
+      [&](std::size_t at) { FileNewSymbol(token.data(), length_kind, hashed, ref_line, at); });
+}
+
+// A key held in its record is found by one compare of the record's key bits.
+[[gnu::always_inline]] inline void SymbolStore::FileShortKey(SymbolHash::Key hashed,
+                                                             std::size_t size, bool name,
+                                                             std::int16_t ref_line) {
+  const std::uint64_t bits = ShortKeyBits(hashed.head, size, name);
+  slots_.Find(
+      hashed.hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
+      [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
+      [&](std::size_t at) {
+        const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
+        FileNewSymbol(nullptr, length_kind, hashed, ref_line, at);
+      });
 }
 
 void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
@@ -200,7 +238,7 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
       hashed.hash,
       [&](const Symbol& symbol) { return IsKey(symbol, key, length_kind, hashed.head); },
       [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
-      [&](std::size_t at) { FileNewSymbol(key, length_kind, hashed, ref_line, at); });
+      [&](std::size_t at) { FileNewSymbol(key.data(), length_kind, hashed, ref_line, at); });
 }
 
 // Bytes past the head are masked off; the texts end in zeros of a head's
@@ -233,22 +271,23 @@ void SymbolStore::Unpack() {
   slots_.Unpack([this](const Symbol& symbol) { return HashOf(symbol).hash; });
 }
 
-void SymbolStore::FileNewSymbol(std::string_view key, std::uint16_t length_kind,
+void SymbolStore::FileNewSymbol(const char* text_bytes, std::uint16_t length_kind,
                                 SymbolHash::Key hashed, std::int16_t ref_line, std::size_t at) {
+  const std::size_t length = length_kind & ~kNameKind;
   Symbol symbol;
-  if (key.size() <= kShortKey) {
+  if (length <= kShortKey) {
     symbol = {ref_lists_.Start(ref_line),
               ShortKeyBits(hashed.head, length_kind) | LastLineBits(ref_line)};
   } else {
     // Texts are placed by 32 bits: beyond them the run is out of memory.
-    if (texts_size_ + key.size() > UINT32_MAX) throw std::bad_alloc();
+    if (texts_size_ + length > UINT32_MAX) throw std::bad_alloc();
     const std::size_t text_at = texts_size_ - kTextsEnd;
     // The key takes the place of the zeros at the end, which follow it again.
-    if (texts_size_ + key.size() > texts_room_) GrowTexts(texts_size_ + key.size());
+    if (texts_size_ + length > texts_room_) GrowTexts(texts_size_ + length);
     char* const text = texts_.get() + text_at;
-    CopyShort(text, key.data(), key.size());
-    std::memset(text + key.size(), 0, kTextsEnd);
-    texts_size_ += key.size();
+    CopyShort(text, text_bytes, length);
+    std::memset(text + length, 0, kTextsEnd);
+    texts_size_ += length;
     symbol = {ref_lists_.Start(ref_line),
               text_at | std::uint64_t{length_kind} << 32 | LastLineBits(ref_line)};
   }

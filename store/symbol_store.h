@@ -119,12 +119,14 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // it, file_else files every other token.
   template <bool kFromLine, typename RefLineOf, typename FileElse>
   void FileCommon(std::string_view token, bool suffixed, RefLineOf ref_line_of, FileElse file_else);
+  void FileShortKey(SymbolHash::Key hashed, std::size_t size, bool name, std::int16_t ref_line);
   // Every token the common one's path leaves, with its key built.
   void FileToken(std::string_view token, std::string_view name_suffix, float current_line_number);
   // The packed records filed into a table again.
   void Unpack();
   void GrowTexts(std::size_t needed);
-  void FileNewSymbol(std::string_view key, std::uint16_t length_kind, SymbolHash::Key hashed,
+  // A short key's text is its head: text_bytes is read only for a long one.
+  void FileNewSymbol(const char* text_bytes, std::uint16_t length_kind, SymbolHash::Key hashed,
                      std::int16_t ref_line, std::size_t at);
   static int ChainOf(const Symbol& symbol, std::string_view text);
   // The packed records' places in store order: chain by chain, each in byte order.
