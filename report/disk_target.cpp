@@ -154,6 +154,19 @@ char* DiskTarget::EndLineInRoom(std::size_t length, std::size_t next_size) {
                                                               : nullptr;
 }
 
+std::span<char> DiskTarget::LinesRoom() {
+  if (form_ != FileForm::kDos || !open_) return {};
+  return {reinterpret_cast<char*>(buffer_.get() + used_), kBufferSize - used_};
+}
+
+// A line laid out in the room ends with its line end, which starts the count of columns afresh.
+void DiskTarget::EndLinesInRoom(char* end) {
+  const auto used = static_cast<std::size_t>(reinterpret_cast<std::uint8_t*>(end) - buffer_.get());
+  if (used == used_) return;
+  used_ = used;
+  count_ = 0;
+}
+
 // Two bytes of end are copied, a size known here, and the text form keeps
 // one; the text is copied last, where nothing is left to do after it.
 void DiskTarget::CopyLine(std::string_view text, std::string_view line_end) {

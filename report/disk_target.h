@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/byte_files.h"
@@ -34,6 +35,8 @@ class DiskTarget : public PrintTarget {
   // In the system's own form, where a line's bytes go as they are.
   char* LineRoom(std::size_t size) override;
   char* EndLineInRoom(std::size_t length, std::size_t next_size) override;
+  std::span<char> LinesRoom() override;
+  void EndLinesInRoom(char* end) override;
 
   // Throws the host's code when the last records or the close are refused;
   // the file counts as closed either way.

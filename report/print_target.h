@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace brambler {
@@ -38,6 +39,12 @@ class PrintTarget {
   virtual char* LineRoom(std::size_t /*size*/) { return nullptr; }
   // Gives the room for a next line of at most next_size bytes, as LineRoom.
   virtual char* EndLineInRoom(std::size_t /*length*/, std::size_t /*next_size*/) { return nullptr; }
+  // Room for lines laid out by the caller, each ended by 13 10 there, so that
+  // ending a line takes no call; handed back by EndLinesInRoom at the byte
+  // past the last line before anything else is written, where any line was
+  // laid out. Empty where the target has none, as LineRoom.
+  virtual std::span<char> LinesRoom() { return {}; }
+  virtual void EndLinesInRoom(char* /*end*/) {}
 };
 
 // Where nothing is to be printed: takes every byte and keeps none.

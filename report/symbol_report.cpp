@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/control_bytes.h"
 #include "platform/short_copy.h"
 #include "report/digit_pairs.h"
 #include "report/print_layer.h"
@@ -77,11 +78,24 @@ char* PutRefLine(char* picture, std::int16_t ref_line) {
   return picture + kPictureLength;
 }
 
-// room: where the target has room for the next row, taken back by a page start.
-void StartReportPageIfFull(PageLayout& page, char*& room) {
+// The target's room for rows, laid out from at on; at is nullptr while
+// there is none.
+struct RowRoom {
+  char* at = nullptr;
+  char* end = nullptr;
+};
+
+// Before anything else is written, what the rows took goes back to the target.
+void GiveBack(PrintTarget& output, RowRoom& room) {
+  if (room.at == nullptr) return;
+  output.EndLinesInRoom(room.at);
+  room = {};
+}
+
+void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
   if (page.PageLineCount() <= kReportPageLimit) return;
+  GiveBack(page.Output(), room);
   StartReportPage(page);
-  room = nullptr;
 }
 
 // The pictures of a line's references; a full line's count is known here,
@@ -202,35 +216,44 @@ constexpr auto kIndentBlanks = [] {
 }();
 static_assert(kIndent <= kIndentStore && kIndentStore <= kIndent + kPictureLength);
 constexpr std::size_t kRowLength = kIndent + kRefsPerLine * kPictureLength;
-// A row's room, with the blank a full line's pictures put past it.
-constexpr std::size_t kRowRoom = kRowLength + 1;
+// A row's room with its line end, where the blank a full line's pictures
+// put past them falls too.
+constexpr std::array<char, 2> kRowEnd = {kCarriageReturn, kLineFeed};
+constexpr std::size_t kRowRoom = kRowLength + kRowEnd.size();
+
+// The target's room where it holds a row at least; none where it does not.
+RowRoom TakeRoom(PrintTarget& output) {
+  const std::span<char> room = output.LinesRoom();
+  if (room.size() < kRowRoom) return {};
+  return {room.data(), room.data() + room.size()};
+}
 
 // Each output line of a symbol goes to the target as one text: the symbol
 // and the blanks up to the reference column where they fit before it, as
 // PrintText and PrintTab would write them, then the references. A line's end
 // leaves the target at the first column, so that only the symbol's own text
-// can leave it elsewhere. room: the target's room for a row, kept from row to
+// can leave it elsewhere. room: the target's room for rows, kept from row to
 // row and symbol to symbol while nothing else is written; a row is laid out
 // there where there is one.
 void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, bool tab_is_blanks,
-                 PageLayout& page, char*& room) {
+                 PageLayout& page, RowRoom& room) {
   PrintTarget& output = page.Output();
   bool symbol_first = !ref_lines.empty() && tab_is_blanks && symbol_text.size() <= kIndent &&
-                      (room != nullptr || output.CurrentColumn() == 1);
+                      (room.at != nullptr || output.CurrentColumn() == 1);
   if (!symbol_first) {
+    GiveBack(output, room);
     PrintText(output, symbol_text, Separator::Semicolon);
-    room = nullptr;
   }
   if (ref_lines.empty()) return;
   bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
   char own_row[kRowRoom];
   while (true) {
     if (!line_start) {
+      GiveBack(output, room);
       PrintTab(output, kRefColumn);
-      room = nullptr;
     }
-    if (room == nullptr) room = output.LineRoom(kRowRoom);
-    char* const row = room != nullptr ? room : own_row;
+    if (room.at == nullptr) room = TakeRoom(output);
+    char* const row = room.at != nullptr ? room.at : own_row;
     char* at = row;
     if (line_start) {
       std::memcpy(row, kIndentBlanks.data(), kIndentStore);
@@ -241,8 +264,10 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     at =
         full ? PutFullRefLines(at, ref_lines.first<kRefsPerLine>()) : PutFewRefLines(at, ref_lines);
     const auto length = static_cast<std::size_t>(at - row);
-    if (room != nullptr) {
-      room = output.EndLineInRoom(length, kRowRoom);
+    if (room.at != nullptr) {
+      std::memcpy(row + length, kRowEnd.data(), kRowEnd.size());
+      room.at = row + length + kRowEnd.size();
+      if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(output, room);
     } else {
       output.WriteLine(std::string_view(row, length));
     }
@@ -290,12 +315,16 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   page.StartSection();
   // A target's width stays as it is for the report.
   const bool tab_is_blanks = kRefColumn <= page.Output().LineWidth();
-  char* room = nullptr;
+  RowRoom room;
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
-    if (stops != nullptr) stops->ThrowIfCaught();
+    if (stops != nullptr && stops->Caught() != 0) {
+      GiveBack(page.Output(), room);
+      stops->ThrowIfCaught();
+    }
     StartReportPageIfFull(page, room);
     PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
   });
+  GiveBack(page.Output(), room);
   PrintTotals(store, line_total, byte_total, page.Output());
 }
 

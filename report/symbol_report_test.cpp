@@ -40,6 +40,24 @@ class FakeTables : public SymbolTables {
   const Symbols& symbols_;
 };
 
+// The same store, with a stop signal raised as the symbol numbered stop_at
+// (from 0) is visited.
+class StoppingTables : public FakeTables {
+ public:
+  StoppingTables(const Symbols& symbols, std::size_t stop_at)
+      : FakeTables(symbols), symbols_(symbols), stop_at_(stop_at) {}
+  void VisitSymbols(const SymbolVisit& visit) const override {
+    for (std::size_t at = 0; at < symbols_.size(); ++at) {
+      if (at == stop_at_) std::raise(SIGTERM);
+      visit(symbols_[at].first, symbols_[at].second);
+    }
+  }
+
+ private:
+  const Symbols& symbols_;
+  std::size_t stop_at_;
+};
+
 const std::string kColumnHeading = "SYMBOL             REFERENCE LINE\r\n";
 const std::string kRule = std::string(79, '=') + kEnd;
 
@@ -257,6 +275,32 @@ TEST(SymbolReportDeathTest, AStopSignalEndsTheReportBetweenSymbols) {
           PrintSymbolReport(FakeTables(symbols), 0, 0, page, &stops);
         } catch (const StopRequest&) {
           std::_Exit(target.bytes.find("S01") == std::string::npos ? 0 : 1);
+        }
+        std::_Exit(2);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Rows laid out in a disk file's buffer before a stop are in the file: the
+// room is handed back before the stop ends the report.
+TEST(SymbolReportDeathTest, RowsBeforeAStopReachTheDiskFile) {
+  EXPECT_EXIT(
+      {
+        StopSignals stops;
+        auto file = std::make_unique<FakeOutputFile>();
+        const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
+        DiskTarget disk(std::move(file));
+        PageLayout page(disk, false);
+        page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
+        const Symbols symbols = SingleLineSymbols(3);
+        // The stop comes while the second symbol is visited.
+        const StoppingTables tables(symbols, 1);
+        try {
+          PrintSymbolReport(tables, 0, 0, page, &stops);
+        } catch (const StopRequest&) {
+          disk.Close();
+          const std::string expected = PageHeadings(1) + SingleLines(1, 1) + '\x1a';
+          std::_Exit(record->bytes.substr(0, expected.size()) == expected ? 0 : 1);
         }
         std::_Exit(2);
       },
