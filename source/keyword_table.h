@@ -40,17 +40,17 @@ class KeywordTable {
     std::size_t length;
   };
   Match MatchLetterAt(std::string_view line, std::size_t at) const {
-    // At the line's end its last byte stands in for the second and third: it
-    // can only let through what the search rejects, as no keyword fits there.
-    const std::size_t last = line.size() - 1;
+    // The byte at the line's end, which may be read, stands in for the second
+    // and third past it: it can only let through what the search rejects, as
+    // no keyword fits there.
     // The letter's code is its distance from "A": no table load, and the
     // distance is taken in the place's constant part.
     const std::size_t pair = static_cast<unsigned char>(line[at]) * std::size_t{256} +
-                             static_cast<unsigned char>(line[std::min(at + 1, last)]);
+                             static_cast<unsigned char>(line.data()[at + 1]);
     const int first = pair_first_[pair - std::size_t{'A'} * 256];
     // The third byte rules out most names whose pair begins a keyword, in
     // the same test as those whose pair begins none.
-    const unsigned third = static_cast<unsigned char>(line[std::min(at + 2, last)]);
+    const unsigned third = static_cast<unsigned char>(line.data()[std::min(at + 2, line.size())]);
     if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
     const Candidate& found = SearchPair(line, at, first);
     return {found.entry, found.length};

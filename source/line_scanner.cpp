@@ -164,9 +164,9 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
                                                                  ScanState& state) {
   const std::size_t boundary = TokenBoundary(state.masks, start + 1);
   // An opening parenthesis ends the token as its last character, and is
-  // then scanned as itself. At the line's end its last byte, which the token
-  // holds, stands in: read without a jump that the token's end would guess.
-  const std::size_t end = boundary + (line[std::min(boundary, line.size() - 1)] == '(');
+  // then scanned as itself. The byte at the line's end may be read: tested
+  // without a jump that the token's end would guess.
+  const std::size_t end = boundary + ((line.data()[boundary] == '(') & (boundary != line.size()));
   if (state.pending == kPendingCapacity) {
     FlushPending(state.pending);
     state.pending = 0;
