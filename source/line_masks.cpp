@@ -16,7 +16,7 @@
 namespace brambler {
 namespace {
 
-enum Kind : std::uint8_t { kEvent = 1, kWord = 2, kQuote = 4 };
+enum Kind : std::uint8_t { kEvent = 1, kWord = 2, kQuote = 4, kMark = 8 };
 
 constexpr std::array<std::uint8_t, 256> MakeKinds() {
   std::array<std::uint8_t, 256> kinds{};
@@ -29,6 +29,9 @@ constexpr std::array<std::uint8_t, 256> MakeKinds() {
     }
     if (LengthensToken(char_class) || char_class == CharClass::kTypeMark) kind |= kWord;
     if (char_class == CharClass::kDoubleQuote) kind |= kQuote;
+    if (char_class == CharClass::kTypeMark || char_class == CharClass::kOpeningParenthesis) {
+      kind |= kMark;
+    }
     kinds[c] = kind;
   }
   return kinds;
@@ -55,6 +58,7 @@ void AddBytes(std::string_view line, std::size_t from, std::size_t to, LineMaskB
     block.event |= std::uint64_t{(kind & kEvent) != 0} << place;
     block.word |= std::uint64_t{(kind & kWord) != 0} << place;
     block.quote |= std::uint64_t{(kind & kQuote) != 0} << place;
+    block.mark |= std::uint64_t{(kind & kMark) != 0} << place;
   }
 }
 
@@ -63,6 +67,7 @@ struct ChunkBits {
   unsigned event;
   unsigned word;
   unsigned quote;
+  unsigned mark;
 };
 
 // Whether each byte lies in [low, low + count): moved so the range starts at
@@ -82,9 +87,11 @@ inline ChunkBits ClassifyBytes16(__m128i bytes) {
   const __m128i word = _mm_or_si128(_mm_or_si128(letter, digit_or_point), type_mark);
   // & and ' are neighbours: one range.
   const __m128i event = _mm_or_si128(_mm_or_si128(letter, quote), InRange(bytes, '&', 2));
+  const __m128i mark = _mm_or_si128(type_mark, _mm_cmpeq_epi8(bytes, _mm_set1_epi8('(')));
   return {static_cast<unsigned>(_mm_movemask_epi8(event)),
           static_cast<unsigned>(_mm_movemask_epi8(word)),
-          static_cast<unsigned>(_mm_movemask_epi8(quote))};
+          static_cast<unsigned>(_mm_movemask_epi8(quote)),
+          static_cast<unsigned>(_mm_movemask_epi8(mark))};
 }
 
 inline ChunkBits ClassifyChunk(const char* at) {
@@ -102,6 +109,7 @@ class BlockBuilder {
     event_ |= std::uint64_t{bits.event} << place_;
     word_ |= std::uint64_t{bits.word} << place_;
     quote_ |= std::uint64_t{bits.quote} << place_;
+    mark_ |= std::uint64_t{bits.mark} << place_;
     place_ += 16;
   }
   // The end's bit, in the block under way or, after a block's last full
@@ -116,14 +124,15 @@ class BlockBuilder {
 
  private:
   void Store() {
-    *blocks_++ = {event_, word_, quote_};
-    event_ = word_ = quote_ = 0;
+    *blocks_++ = {event_, word_, quote_, mark_};
+    event_ = word_ = quote_ = mark_ = 0;
     place_ = 0;
   }
   LineMaskBlock* blocks_;
   std::uint64_t event_ = 0;
   std::uint64_t word_ = 0;
   std::uint64_t quote_ = 0;
+  std::uint64_t mark_ = 0;
   unsigned place_ = 0;
 };
 
@@ -149,23 +158,25 @@ struct Bits32 {
   std::uint32_t event;
   std::uint32_t word;
   std::uint32_t quote;
+  std::uint32_t mark;
 };
 
 // A byte's kinds are the bits its high and its low half both give, one bit
 // for each run of bytes that shares a high half, so a byte has one bit at
 // most: bit 7 the double quote, bit 6 & and ', bits 5 and 4 the letters
 // A..O and P..Z, bit 3 the type marks and the point, bit 2 the digits, bit
-// 0 the control bytes (below 32), which end a reader's plain run. The
+// 0 the control bytes (below 32), which end a reader's plain run, and bit 1
+// besides for the type marks and the opening parenthesis. The
 // bytes that start something are those of bits 4 to 7, those that continue
 // a token those of bits 2 to 5; a byte of 0x80 and above gives 0 from the
 // low table, as the look-up clears where the index has its high bit. Each
 // table is given twice, once for each half of a vector: one load.
 alignas(32) constexpr std::uint8_t kLowNibbleKinds[32] = {
-    0x15, 0x3D, 0xB5, 0x3D, 0x3D, 0x3D, 0x75, 0x75, 0x35, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21,
-    0x15, 0x3D, 0xB5, 0x3D, 0x3D, 0x3D, 0x75, 0x75, 0x35, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21};
+    0x15, 0x3F, 0xB5, 0x3F, 0x3F, 0x3F, 0x75, 0x75, 0x37, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21,
+    0x15, 0x3F, 0xB5, 0x3F, 0x3F, 0x3F, 0x75, 0x75, 0x37, 0x35, 0x31, 0x21, 0x21, 0x21, 0x29, 0x21};
 alignas(32) constexpr std::uint8_t kHighNibbleKinds[32] = {
-    0x01, 0x01, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0x01, 0x01, 0xC8, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    0x01, 0x01, 0xCA, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0x01, 0x01, 0xCA, 0x04, 0x20, 0x10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 BRAMBLER_AVX2_INLINE __m256i NibbleTable(const std::uint8_t (&table)[32]) {
   return _mm256_load_si256(reinterpret_cast<const __m256i*>(table));
@@ -180,13 +191,15 @@ BRAMBLER_AVX2_INLINE __m256i Kinds32(__m256i bytes) {
 BRAMBLER_AVX2_INLINE Bits32 KindBits32(__m256i kinds) {
   // A saturating add of 0x70 carries any of bits 4 to 7 into the top one;
   // the word's bits are first moved up by two, the bits that come in from
-  // the byte below being of the two lowest, which carry nothing.
+  // the byte below being of the two lowest, which carry nothing. The mark's
+  // bit is moved to the top by a 16-bit shift, as the control bytes' below.
   const __m256i any_high = _mm256_set1_epi8(0x70);
   const __m256i event = _mm256_adds_epu8(kinds, any_high);
   const __m256i word = _mm256_adds_epu8(_mm256_slli_epi16(kinds, 2), any_high);
   return {static_cast<std::uint32_t>(_mm256_movemask_epi8(event)),
           static_cast<std::uint32_t>(_mm256_movemask_epi8(word)),
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(kinds))};
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(kinds)),
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(kinds, 6)))};
 }
 
 BRAMBLER_AVX2_INLINE Bits32 ClassifyBytes32(__m256i bytes) { return KindBits32(Kinds32(bytes)); }
@@ -209,7 +222,8 @@ BRAMBLER_AVX2_INLINE LineMaskBlock JoinHalves(Bits32 bits, unsigned half, std::s
   const unsigned shift = static_cast<unsigned>(length) - half;
   return {(bits.event & low) | std::uint64_t{bits.event >> half} << shift,
           (bits.word & low) | std::uint64_t{bits.word >> half} << shift,
-          (bits.quote & low) | std::uint64_t{bits.quote >> half} << shift};
+          (bits.quote & low) | std::uint64_t{bits.quote >> half} << shift,
+          (bits.mark & low) | std::uint64_t{bits.mark >> half} << shift};
 }
 #endif
 
@@ -242,7 +256,8 @@ void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
     // The line's last 16 bytes, those already placed shifted out.
     const ChunkBits bits = ClassifyChunk(line.data() + length - kChunk);
     const unsigned placed = static_cast<unsigned>(kChunk - (length - at));
-    builder.Add({bits.event >> placed, bits.word >> placed, bits.quote >> placed});
+    builder.Add(
+        {bits.event >> placed, bits.word >> placed, bits.quote >> placed, bits.mark >> placed});
   }
   builder.End(length);
 #else
@@ -262,9 +277,9 @@ void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
     for (; at + 2 * kChunk <= length; at += 2 * kChunk) {
       const Bits32 low = ClassifyAvx2Chunk(text + at);
       const Bits32 high = ClassifyAvx2Chunk(text + at + kChunk);
-      *blocks++ = {low.event | std::uint64_t{high.event} << 32,
-                   low.word | std::uint64_t{high.word} << 32,
-                   low.quote | std::uint64_t{high.quote} << 32};
+      *blocks++ = {
+          low.event | std::uint64_t{high.event} << 32, low.word | std::uint64_t{high.word} << 32,
+          low.quote | std::uint64_t{high.quote} << 32, low.mark | std::uint64_t{high.mark} << 32};
     }
     rest = length - at;
     // The block's last chunk drawn back to the line's end.
@@ -274,12 +289,13 @@ void ClassifyLine(std::string_view line, LineMaskBlock* blocks) {
       const unsigned shift = static_cast<unsigned>(rest - kChunk);
       block = {first.event | std::uint64_t{last.event} << shift,
                first.word | std::uint64_t{last.word} << shift,
-               first.quote | std::uint64_t{last.quote} << shift};
+               first.quote | std::uint64_t{last.quote} << shift,
+               first.mark | std::uint64_t{last.mark} << shift};
     } else {
       // Those already placed shifted out; none when the line ends a block.
       const unsigned placed = static_cast<unsigned>(kChunk - rest);
       block = {std::uint64_t{last.event} >> placed, std::uint64_t{last.word} >> placed,
-               std::uint64_t{last.quote} >> placed};
+               std::uint64_t{last.quote} >> placed, std::uint64_t{last.mark} >> placed};
     }
   } else if (length >= 16) {
     const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
@@ -321,6 +337,7 @@ void StoreHalves(Bits32 bits, std::uint32_t control, std::size_t half, LineMaskB
   StoreHalf(bits.event, half, kinds.event);
   StoreHalf(bits.word, half, kinds.word);
   StoreHalf(bits.quote, half, kinds.quote);
+  StoreHalf(bits.mark, half, kinds.mark);
   StoreHalf(control, half, controls);
 }
 
@@ -344,6 +361,7 @@ void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
   block.event |= end;
   block.word &= ~end;
   block.quote |= end;
+  block.mark &= ~end;
 }
 
 LineClassifier ChooseLineClassifier() {

@@ -12,12 +12,16 @@ namespace brambler {
 struct LineMaskBlock {
   // Letters, double quotes, apostrophes and ampersands, the bytes that start
   // something; and the line's end.
-  std::uint64_t event;
+  std::uint64_t event = 0;
   // Letters, digits, points and type marks, the bytes that continue a token;
   // never past the line's end.
-  std::uint64_t word;
+  std::uint64_t word = 0;
   // Double quotes, and the line's end.
-  std::uint64_t quote;
+  std::uint64_t quote = 0;
+  // Type marks and opening parentheses; never past the line's end. Where a
+  // token ends, the parenthesis that it takes as its last byte; inside a
+  // line number, the type mark that ends a reference.
+  std::uint64_t mark = 0;
 };
 
 // The blocks a line of this length fills: its end has a place too.
@@ -46,8 +50,8 @@ void ClassifyTextAvx2(const char* text, std::size_t count, LineMaskBlock* kinds,
 #endif
 
 // Marks in blocks made of a text the end of its line of this length that
-// begins at place start: the end's place starts something, ends a string
-// and continues no token. Only that place changes, so the masks of the
+// begins at place start: the end's place starts something, ends a string,
+// continues no token and is no mark. Only that place changes, so the masks of the
 // bytes after it stay theirs.
 void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks);
 

@@ -29,6 +29,7 @@ std::vector<LineMaskBlock> ExpectedMasks(const std::string& line) {
     }
     if (LengthensToken(c) || c == CharClass::kTypeMark) block.word |= bit;
     if (c == CharClass::kDoubleQuote) block.quote |= bit;
+    if (c == CharClass::kTypeMark || c == CharClass::kOpeningParenthesis) block.mark |= bit;
   }
   return blocks;
 }
@@ -52,6 +53,7 @@ void ExpectMasks(const std::string& line) {
       ASSERT_EQ(blocks[b].event, expected[b].event) << "block " << b << " of \"" << line << '"';
       ASSERT_EQ(blocks[b].word, expected[b].word) << "block " << b << " of \"" << line << '"';
       ASSERT_EQ(blocks[b].quote, expected[b].quote) << "block " << b << " of \"" << line << '"';
+      ASSERT_EQ(blocks[b].mark, expected[b].mark) << "block " << b << " of \"" << line << '"';
     }
     ASSERT_EQ(blocks.back().event, ~0ull) << '"' << line << '"';
   }
@@ -83,6 +85,34 @@ TEST(LineMasksTest, LinesOfEveryLengthFromRandomBytes) {
     }
   }
 }
+
+#if defined(BRAMBLER_LINE_MASKS_AVX2)
+// A reader's stretch: every place's kinds as a line's, and the control bytes.
+TEST(LineMasksTest, TextMasksAreThoseOfItsBytes) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "no AVX2";
+  const std::string alphabet = "@AZ[/09.:-!\"#$%&'( ,`az\x7f\x80\xff\x01\r\n\x1f";
+  std::mt19937 random(13);
+  std::string text(64 * 9, ' ');
+  for (char& c : text) {
+    c = random() % 8 == 0 ? static_cast<char>(random()) : alphabet[random() % alphabet.size()];
+  }
+  const std::vector<LineMaskBlock> expected = ExpectedMasks(text);
+  std::vector<LineMaskBlock> kinds(9);
+  std::vector<std::uint64_t> controls(9);
+  ClassifyTextAvx2(text.data(), 9, kinds.data(), controls.data());
+  for (std::size_t b = 0; b < 9; ++b) {
+    EXPECT_EQ(kinds[b].event, expected[b].event) << "block " << b;
+    EXPECT_EQ(kinds[b].word, expected[b].word) << "block " << b;
+    EXPECT_EQ(kinds[b].quote, expected[b].quote) << "block " << b;
+    EXPECT_EQ(kinds[b].mark, expected[b].mark) << "block " << b;
+    std::uint64_t control = 0;
+    for (std::size_t at = 0; at < 64; ++at) {
+      control |= std::uint64_t{static_cast<unsigned char>(text[b * 64 + at]) < 32} << at;
+    }
+    EXPECT_EQ(controls[b], control) << "block " << b;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace brambler

@@ -77,12 +77,32 @@ std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
   return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
-// The first place from at that does not continue a token: at the latest the
-// line's end, which continues none.
-std::size_t TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
+// The first place from at that does not continue a token (at the latest the
+// line's end, which continues none), and the place after a token that runs
+// from before at to it: past an opening parenthesis there.
+struct TokenEnd {
+  std::size_t boundary;
+  std::size_t end;
+};
+
+TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
   std::uint64_t bits = ~masks[block].word & (~std::uint64_t{0} << (at % 64));
   while (bits == 0) bits = ~masks[++block].word;
+  const int place = std::countr_zero(bits);
+  // A mark that continues no token is a parenthesis.
+  const std::size_t boundary = block * 64 + static_cast<std::size_t>(place);
+  return {boundary, boundary + ((masks[block].mark >> place) & 1)};
+}
+
+// The first place from at that is a mark or continues no token.
+std::size_t MarkOrBoundary(const LineMaskBlock* masks, std::size_t at) {
+  std::size_t block = at / 64;
+  std::uint64_t bits = (masks[block].mark | ~masks[block].word) & (~std::uint64_t{0} << (at % 64));
+  while (bits == 0) {
+    ++block;
+    bits = masks[block].mark | ~masks[block].word;
+  }
   return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
@@ -162,11 +182,9 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
-  const std::size_t boundary = TokenBoundary(state.masks, start + 1);
   // An opening parenthesis ends the token as its last character, and is
-  // then scanned as itself. The byte at the line's end may be read: tested
-  // without a jump that the token's end would guess.
-  const std::size_t end = boundary + ((line.data()[boundary] == '(') & (boundary != line.size()));
+  // then scanned as itself.
+  const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
   if (state.pending == kPendingCapacity) {
     FlushPending(state.pending);
     state.pending = 0;
@@ -179,9 +197,8 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
 // A line number after GOTO and its kind; a type mark in it ends the reference.
 std::size_t LineScanner::TakeReference(std::string_view line, std::size_t start, ScanState& state) {
   const std::size_t boundary = TakeToken(line, start, state);
-  for (std::size_t at = start + 1; at < boundary; ++at) {
-    if (ClassOf(line[at]) == CharClass::kTypeMark) state.reference = false;
-  }
+  // Inside the token every mark is a type mark.
+  state.reference = MarkOrBoundary(state.masks, start + 1) == boundary;
   return boundary;
 }
 

@@ -141,6 +141,23 @@ TEST_F(LineScannerTest, MasksOfTheTextAroundTheLineScanAsTheLinesOwn) {
   }
 }
 
+// A line that the reader ends at its limit is followed in its text by the
+// next line's bytes: a parenthesis or type mark there is none of the line's.
+TEST_F(LineScannerTest, MarksPastTheLineInItsTextAreNotTheLines) {
+  for (const std::string line : {"10 X", "10 GOTO 100", "10 ERASE A", "10 A$=&H1F"}) {
+    const std::vector<Flushed> own = Scan(line);
+    for (const std::string after : {"(", "$", "%(", "#1"}) {
+      const std::string text = line + after;
+      std::vector<LineMaskBlock> masks(LineMaskBlocks(text.size()));
+      ClassifyLineBytes(text, masks.data());
+      MarkLineEnd(0, line.size(), masks.data());
+      sink_.flushed.clear();
+      scanner_.ScanLine(std::string_view(text).substr(0, line.size()), masks.data(), 0);
+      EXPECT_EQ(sink_.flushed, own) << '"' << line << "\" before \"" << after << '"';
+    }
+  }
+}
+
 TEST_F(LineScannerTest, LineOfMoreTokensThanOneHandOverKeepsThemAllInOrder) {
   for (int count : {63, 64, 65, 128, 129, 300}) {
     std::string line = "10 ERASE";
