@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -63,6 +64,19 @@ inline std::uint64_t BitsFrom(std::uint64_t low, std::uint64_t high, unsigned sh
   return low;
 #else
   return low >> shift | (high << 1) << (63 - shift);
+#endif
+}
+
+// The place of the lowest set bit of bits, which has one.
+inline std::size_t LowestSet(std::uint64_t bits) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  // Counted in the whole register: the compiler widens its int count again.
+  // Without BMI1 the same bytes run as a bit scan, alike for bits not 0.
+  std::uint64_t place;
+  asm("tzcntq %1, %0" : "=r"(place) : "r"(bits) : "cc");
+  return place;
+#else
+  return static_cast<std::size_t>(std::countr_zero(bits));
 #endif
 }
 

@@ -74,7 +74,7 @@ std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
   std::uint64_t bits = (masks[block].*kMask) & (~std::uint64_t{0} << (at % 64));
   while (bits == 0) bits = masks[++block].*kMask;
-  return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  return block * 64 + LowestSet(bits);
 }
 
 // The first place from at that does not continue a token (at the latest the
@@ -89,9 +89,9 @@ TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
   std::uint64_t bits = ~masks[block].word & (~std::uint64_t{0} << (at % 64));
   while (bits == 0) bits = ~masks[++block].word;
-  const int place = std::countr_zero(bits);
+  const std::size_t place = LowestSet(bits);
   // A mark that continues no token is a parenthesis.
-  const std::size_t boundary = block * 64 + static_cast<std::size_t>(place);
+  const std::size_t boundary = block * 64 + place;
   return {boundary, boundary + ((masks[block].mark >> place) & 1)};
 }
 
@@ -103,7 +103,7 @@ std::size_t MarkOrBoundary(const LineMaskBlock* masks, std::size_t at) {
     ++block;
     bits = masks[block].mark | ~masks[block].word;
   }
-  return block * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  return block * 64 + LowestSet(bits);
 }
 
 // Whether the bytes [from, to), which start nothing, hold one that ends what
