@@ -72,8 +72,12 @@ PlainField PlainLineNumber(std::string_view line) {
 template <std::uint64_t LineMaskBlock::*kMask>
 std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
-  std::uint64_t bits = (masks[block].*kMask) & (~std::uint64_t{0} << (at % 64));
-  while (bits == 0) bits = masks[++block].*kMask;
+  // Shifted down to at rather than masked from it: the place is at's own.
+  std::uint64_t bits = (masks[block].*kMask) >> (at % 64);
+  if (bits != 0) [[likely]]
+    return at + LowestSet(bits);
+  do bits = masks[++block].*kMask;
+  while (bits == 0);
   return block * 64 + LowestSet(bits);
 }
 
