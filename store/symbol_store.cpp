@@ -259,6 +259,12 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
 
 // Inline, as a growing table asks for one a record.
 [[gnu::always_inline]] inline SymbolHash::Key SymbolStore::HashOf(const Symbol& symbol) const {
+  // A short key's head, length and kind lie in its word, taken from it
+  // without its length_kind put together.
+  if (IsShort(symbol)) {
+    const auto code = static_cast<std::size_t>(symbol.word >> kCodeShift & 0xff);
+    return SymbolHash::HashedHead(symbol.word & HeadMask(kShortKey), code & 0x3f, code >> 7);
+  }
   const bool name = IsNameKey(symbol);
   // A stored text's head is one load; on a little-endian machine it is
   // the head the hash is worked out of.
