@@ -22,6 +22,15 @@ class RefLineRounding {
     }
     return Round(current_line_number);
   }
+  // The same for a number asked for once, as a line's is when its tokens
+  // are filed together: not compared with the last nor kept.
+  std::int16_t RefLineOfNew(float current_line_number) {
+    if (current_line_number >= -32768.0f && current_line_number <= 32767.0f) {
+      const auto whole = static_cast<std::int16_t>(current_line_number);
+      if (static_cast<float>(whole) == current_line_number) return whole;
+    }
+    return Round(current_line_number);
+  }
 
  private:
   // A line number not asked for just before and not whole in range.

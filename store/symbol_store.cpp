@@ -201,33 +201,33 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
       });
 }
 
+// Converted before anything is filed, so a failing line leaves no half-filed
+// symbol; a line number out of range could never repeat a stored one.
 void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffix,
                              float current_line_number) {
   FileCommon<false>(
       token, !name_suffix.empty(), [&] { return rounding_.RefLineOf(current_line_number); },
-      [&] { FileToken(token, name_suffix, current_line_number); });
+      [&] {
+        if (!token.empty()) FileToken(token, name_suffix, rounding_.RefLineOf(current_line_number));
+      });
 }
 
 // The line is rounded before its first token is filed, as filing it alone
 // would round it: a line out of range leaves none of its tokens filed.
 void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
   if (tokens.empty()) return;
-  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
+  const std::int16_t ref_line = rounding_.RefLineOfNew(current_line_number);
   // Filing never packs the records, and files them into a table when packed.
   if (slots_.Packed()) Unpack();
   for (const PendingToken& token : tokens) {
     FileCommon<true>(
         token.Text(), token.erase, [ref_line] { return ref_line; },
-        [&] { FileToken(token.Text(), token.NameSuffix(), current_line_number); });
+        [&] { FileToken(token.Text(), token.NameSuffix(), ref_line); });
   }
 }
 
-// Converted before anything is filed, so a failing line leaves no half-filed
-// symbol; a line number out of range could never repeat a stored one.
 [[gnu::noinline]] void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
-                                              float current_line_number) {
-  if (token.empty()) return;
-  const std::int16_t ref_line = rounding_.RefLineOf(current_line_number);
+                                              std::int16_t ref_line) {
   const bool name = IsName(token);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   const SymbolHash::Key hashed = SymbolHash::Hashed(key, name);

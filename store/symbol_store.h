@@ -120,8 +120,8 @@ class SymbolStore : public TokenSink, public SymbolTables {
   template <bool kFromLine, typename RefLineOf, typename FileElse>
   void FileCommon(std::string_view token, bool suffixed, RefLineOf ref_line_of, FileElse file_else);
   void FileShortKey(SymbolHash::Key hashed, std::size_t size, bool name, std::int16_t ref_line);
-  // Every token the common one's path leaves, with its key built.
-  void FileToken(std::string_view token, std::string_view name_suffix, float current_line_number);
+  // Every token (not empty) the common one's path leaves, with its key built.
+  void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
   // The packed records filed into a table again.
   void Unpack();
   void GrowTexts(std::size_t needed);
