@@ -34,14 +34,15 @@ unsigned char ByteOf(const HeadedSymbol& key, std::size_t byte) {
   return reinterpret_cast<const unsigned char*>(&key.head)[at];
 }
 
+constexpr std::size_t kFewKeys = 32;
+
 // Sorted by head, stably: where they are few, each moved down past the
 // larger heads; else by one byte at a time from the least significant on,
 // only the bytes that vary among them (the bits of varying). Gives where the
 // sorted keys lie, in keys or in spare, so that they are not copied back.
 std::span<HeadedSymbol> SortByHead(std::span<HeadedSymbol> keys, HeadedSymbol* spare,
                                    std::uint64_t varying) {
-  constexpr std::size_t kFew = 32;
-  if (keys.size() <= kFew) {
+  if (keys.size() <= kFewKeys) {
     for (std::size_t at = 1; at < keys.size(); ++at) {
       const HeadedSymbol key = keys[at];
       std::size_t to = at;
@@ -346,6 +347,52 @@ constexpr auto kUnitsOf = [] {
   return units;
 }();
 
+// Number-like keys that share their first two bytes and end in three blanks
+// or digits (nearly all of them) have one of 11 * 11 * 11 endings: a chain
+// of them is put in order by placing each at its ending's place and reading
+// the places out, where counting passes take one pass a varying byte.
+constexpr std::size_t kEndingPlaces = 11 * 11 * 11;
+// What a byte that is neither adds: more than any ending's place.
+constexpr std::uint16_t kNoEnding = 2 * kEndingPlaces;
+constexpr std::uint32_t kFreePlace = ~std::uint32_t{0};
+// The heads' bytes that hold the ending, in byte order.
+constexpr std::uint64_t kEndingBytes = 0x0000'ffff'ff00'0000;
+constexpr std::uint64_t kPastEndingBytes = 0x0000'0000'00ff'ffff;
+
+template <unsigned kWeight>
+constexpr auto kEndingPlaceOf = [] {
+  std::array<std::uint16_t, 256> places{};
+  places.fill(kNoEnding);
+  places[' '] = 0;
+  for (unsigned digit = 0; digit < 10; ++digit) places['0' + digit] = (digit + 1) * kWeight;
+  return places;
+}();
+
+// keys into members by their endings, through places (kEndingPlaces free
+// places, left free); false where a byte is neither or two keys share an
+// ending (texts longer than their heads), with members as they were.
+bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> members,
+                  std::uint32_t* places) {
+  for (const HeadedSymbol& key : keys) {
+    const unsigned place = kEndingPlaceOf<121>[(key.head >> 40) & 0xff] +
+                           kEndingPlaceOf<11>[(key.head >> 32) & 0xff] +
+                           kEndingPlaceOf<1>[(key.head >> 24) & 0xff];
+    if (place >= kEndingPlaces || places[place] != kFreePlace) {
+      std::fill_n(places, kEndingPlaces, kFreePlace);
+      return false;
+    }
+    places[place] = key.symbol;
+  }
+  // A free place is written over by the next key's, so nothing is written past the last.
+  std::size_t at = 0;
+  for (std::size_t place = 0; at < members.size(); ++place) {
+    const std::uint32_t symbol = std::exchange(places[place], kFreePlace);
+    members[at] = symbol;
+    at += symbol != kFreePlace;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
@@ -396,6 +443,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   const auto by_text = [this, symbols](const HeadedSymbol& a, const HeadedSymbol& b) {
     return TextOf(symbols[a.symbol]) < TextOf(symbols[b.symbol]);
   };
+  std::vector<std::uint32_t> ending_places;
   for (int chain = 0; chain < kBucketCount; ++chain) {
     const std::span<std::uint32_t> members(order.begin() + starts[chain],
                                            order.begin() + starts[chain + 1]);
@@ -409,7 +457,13 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
       any_set |= head;
       all_set &= head;
     }
-    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), any_set & ~all_set);
+    const std::uint64_t varying = any_set & ~all_set;
+    if (members.size() > kFewKeys && (varying & ~kEndingBytes) == 0 &&
+        (any_set & kPastEndingBytes) == 0) {
+      if (ending_places.empty()) ending_places.assign(kEndingPlaces, kFreePlace);
+      if (SortByEnding(unsorted, members, ending_places.data())) continue;
+    }
+    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), varying);
     // Equal heads (of texts longer than a head, or of texts that differ in
     // zero bytes at their ends) are rare: told by the sorted neighbours as the
     // order is copied out, rather than by each symbol's length beforehand.

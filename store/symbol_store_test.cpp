@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +361,40 @@ TEST(SymbolStoreTest, NamesEndingInZeroBytesKeepByteOrder) {
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(Texts(store), sorted) << names.front().size() << reversed;
     }
+  }
+}
+
+// Long chains whose keys end in blanks and digits, with and without a key
+// of another ending or one sharing its head with another: byte order each time.
+TEST(SymbolStoreTest, LongChainsOfKeysEndingInDigitsKeepByteOrder) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::vector<std::string> tokens;
+  };
+  std::vector<Case> cases = {{"blanks and digits", {}},
+                             {"five digits", {}},
+                             {"five digits and a fraction", {"10.5E"}},
+                             {"names", {}},
+                             {"names sharing a head", {"AB123\0"s}}};
+  for (int n = 1; n < 1000; n += 7) cases[0].tokens.push_back(std::to_string(n));
+  for (Case& c : std::span(cases).subspan(1, 2)) {
+    for (int n = 10000; n < 11000; n += 3) c.tokens.push_back(std::to_string(n));
+  }
+  for (Case& c : std::span(cases).subspan(3, 2)) {
+    for (int n = 100; n < 200; ++n) c.tokens.push_back("AB" + std::to_string(n));
+  }
+  std::mt19937 random(5);
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::shuffle(c.tokens.begin(), c.tokens.end(), random);
+    SymbolStore store;
+    FileAll(store, c.tokens, 10);
+    std::vector<std::string> texts = Texts(store);
+    std::vector<std::string> sorted = texts;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(texts, sorted);
+    EXPECT_EQ(texts.size(), c.tokens.size());
   }
 }
 
