@@ -100,22 +100,31 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   if (lists) layout.StartPage();
   SourceReader& reader = channels_.Reader(kSourceChannel);
   reader.MakeLineMasks(cross_references || map);
-  for (;;) {
-    concern = Concern::kInput;
-    if (reader.EndOfInput()) break;
-    stops_.ThrowIfCaught();
-    const std::string_view line = reader.ReadSourceLine();
-    if (lists) {
-      concern = Concern::kDestination;
-      layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+  // Followed here and told only to a failure, so that a line's steps store
+  // no more than a value the compiler may keep in a register.
+  Concern step = Concern::kInput;
+  try {
+    for (;;) {
+      step = Concern::kInput;
+      if (reader.EndOfInput()) break;
+      stops_.ThrowIfCaught();
+      const std::string_view line = reader.ReadSourceLine();
+      if (lists) {
+        step = Concern::kDestination;
+        layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+      }
+      step = Concern::kProgram;
+      if (map) map->StartLine(line);
+      if (cross_references || map) {
+        scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
+      }
+      if (map) map->EndLine(reader.LastLineEnd());
     }
-    concern = Concern::kProgram;
-    if (map) map->StartLine(line);
-    if (cross_references || map) {
-      scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
-    }
-    if (map) map->EndLine(reader.LastLineEnd());
+  } catch (...) {
+    concern = step;
+    throw;
   }
+  concern = Concern::kInput;
   // A stop signal may also have ended a read that waited.
   stops_.ThrowIfCaught();
   concern = Concern::kDestination;
