@@ -108,8 +108,8 @@ std::uint32_t Load32(const char* bytes) {
 }
 // A number-like token's key (its last five bytes, or all of it behind
 // blanks) as the head of a word. Read within the token, as one handed over
-// alone has no room past it.
-std::uint64_t NumberKeyHead(std::string_view token) {
+// alone has no room past it; inline, as every such token asks for one.
+[[gnu::always_inline]] inline std::uint64_t NumberKeyHead(std::string_view token) {
   const std::size_t size = token.size();
   if (size >= kNumberKeyLength) {
     const char* const key = token.data() + size - kNumberKeyLength;
