@@ -13,7 +13,6 @@
 #endif
 
 #include "platform/control_bytes.h"
-#include "platform/short_copy.h"
 #include "report/digit_pairs.h"
 #include "report/print_layer.h"
 
@@ -228,6 +227,28 @@ RowRoom TakeRoom(PrintTarget& output) {
   return {room.data(), room.data() + room.size()};
 }
 
+// A symbol's text of at most kIndent bytes over the row's blanks, by two
+// loads and two stores that may overlap, laid out in the row's own steps
+// rather than by a call.
+[[gnu::always_inline]] inline void PutSymbolText(char* row, std::string_view text) {
+  static_assert(kIndent < 2 * sizeof(std::uint64_t));
+  const auto pair = [row, text](auto word) {
+    constexpr std::size_t kWord = sizeof word;
+    decltype(word) last;
+    std::memcpy(&word, text.data(), kWord);
+    std::memcpy(&last, text.data() + text.size() - kWord, kWord);
+    std::memcpy(row, &word, kWord);
+    std::memcpy(row + text.size() - kWord, &last, kWord);
+  };
+  if (text.size() >= sizeof(std::uint64_t)) {
+    pair(std::uint64_t{});
+  } else if (text.size() >= sizeof(std::uint32_t)) {
+    pair(std::uint32_t{});
+  } else {
+    for (std::size_t at = 0; at < text.size(); ++at) row[at] = text[at];
+  }
+}
+
 // Each output line of a symbol goes to the target as one text: the symbol
 // and the blanks up to the reference column where they fit before it, as
 // PrintText and PrintTab would write them, then the references. A line's end
@@ -257,7 +278,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     char* at = row;
     if (line_start) {
       std::memcpy(row, kIndentBlanks.data(), kIndentStore);
-      if (symbol_first) CopyShort(row, symbol_text.data(), symbol_text.size());
+      if (symbol_first) PutSymbolText(row, symbol_text);
       at += kIndent;
     }
     const bool full = ref_lines.size() >= kRefsPerLine;

@@ -138,6 +138,20 @@ TEST(SymbolReportTest, SymbolsAndReferenceColumns) {
   EXPECT_EQ(report, expected + Totals(" 0     BYTES:  0      SYMBOLS:  7     REFERENCES:  25 "));
 }
 
+// A symbol of each length that fits before the reference column, with its
+// row's blanks after it and none of its bytes lost.
+TEST(SymbolReportTest, SymbolOfEveryLengthBeforeTheColumnKeepsItsRow) {
+  const std::string letters = "ABCDEFGHIJKLMNO";
+  Symbols symbols;
+  std::string expected = PageHeadings(1);
+  for (std::size_t length = 1; length <= letters.size(); ++length) {
+    symbols.push_back({letters.substr(0, length), {10}});
+    expected += letters.substr(0, length) + std::string(15 - length, ' ') + "       10" + kEnd;
+  }
+  EXPECT_EQ(Report(symbols),
+            expected + Totals(" 0     BYTES:  0      SYMBOLS:  15     REFERENCES:  15 "));
+}
+
 // Each picture is four blanks and the line number right-aligned in five
 // places, whatever its digits; the page headings between the rows are skipped.
 TEST(SymbolReportTest, EveryLineNumberIsPicturedInNineColumns) {
