@@ -98,8 +98,11 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   scanner.ResetFile();
   store.ResetStore();
   if (lists) layout.StartPage();
+  const bool scans = cross_references || map;
+  // The commonest pass, by one test a line.
+  const bool scans_only = scans && !lists && !map;
   SourceReader& reader = channels_.Reader(kSourceChannel);
-  reader.MakeLineMasks(cross_references || map);
+  reader.MakeLineMasks(scans);
   // Followed here and told only to a failure, so that a line's steps store
   // no more than a value the compiler may keep in a register.
   Concern step = Concern::kInput;
@@ -109,15 +112,17 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
       if (reader.EndOfInput()) break;
       stops_.ThrowIfCaught();
       const std::string_view line = reader.ReadSourceLine();
-      if (lists) {
-        step = Concern::kDestination;
-        layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+      if (!scans_only) {
+        if (lists) {
+          step = Concern::kDestination;
+          layout.ListSourceLine(line, reader.LastLineHoldsLineFeed());
+        }
+        if (!scans) continue;
+        step = Concern::kProgram;
+        if (map) map->StartLine(line);
       }
       step = Concern::kProgram;
-      if (map) map->StartLine(line);
-      if (cross_references || map) {
-        scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
-      }
+      scanner.ScanLine(line, reader.LastLineMasks(), reader.LastLineMaskStart());
       if (map) map->EndLine(reader.LastLineEnd());
     }
   } catch (...) {
