@@ -52,10 +52,7 @@ class SymbolSlots {
   // hash_of(record) gives each record's hash when the table grows.
   template <typename HashOf>
   void Insert(std::size_t at, std::uint32_t hash, const Record& record, HashOf hash_of) {
-    if ((count_ + 1) * 4 > size_ * 3) {
-      Refile(Larger(size_), hash_of);
-      at = FreeSlot(hash);
-    }
+    if ((count_ + 1) * 4 > size_ * 3) at = Grown(hash, hash_of);
     slots_[at] = record;
     ++count_;
   }
@@ -122,6 +119,13 @@ class SymbolSlots {
         static_cast<Record*>(std::calloc(size, sizeof(Record))));
     if (!slots) throw std::bad_alloc();
     return slots;
+  }
+  // The table grown, and the free slot for hash in it. Out of line, as it
+  // is rare: filing a new record saves fewer registers.
+  template <typename HashOf>
+  [[gnu::noinline]] std::size_t Grown(std::uint32_t hash, HashOf hash_of) {
+    Refile(Larger(size_), hash_of);
+    return FreeSlot(hash);
   }
   // The records, in a table of size slots; where it cannot be had, they
   // stay where they are.

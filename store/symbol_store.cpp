@@ -196,10 +196,7 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   slots_.Find(
       hashed.hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
       [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
-      [&](std::size_t at) {
-        const auto length_kind = static_cast<std::uint16_t>(size | (name ? kNameKind : 0));
-        FileNewSymbol(nullptr, length_kind, hashed, ref_line, at);
-      });
+      [&](std::size_t at) { FileNewShortSymbol(bits, hashed.hash, ref_line, at); });
 }
 
 // Converted before anything is filed, so a failing line leaves no half-filed
@@ -299,6 +296,13 @@ void SymbolStore::FileNewSymbol(const char* text_bytes, std::uint16_t length_kin
               text_at | std::uint64_t{length_kind} << 32 | LastLineBits(ref_line)};
   }
   slots_.Insert(at, hashed.hash, symbol,
+                [this](const Symbol& filed) { return HashOf(filed).hash; });
+}
+
+// Apart from FileNewSymbol, which saves more registers for a long key's text.
+void SymbolStore::FileNewShortSymbol(std::uint64_t key_bits, std::uint32_t hash,
+                                     std::int16_t ref_line, std::size_t at) {
+  slots_.Insert(at, hash, {ref_lists_.Start(ref_line), key_bits | LastLineBits(ref_line)},
                 [this](const Symbol& filed) { return HashOf(filed).hash; });
 }
 

@@ -125,6 +125,9 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // The packed records filed into a table again.
   void Unpack();
   void GrowTexts(std::size_t needed);
+  // A short key's symbol of its key's bits (ShortKeyBits).
+  void FileNewShortSymbol(std::uint64_t key_bits, std::uint32_t hash, std::int16_t ref_line,
+                          std::size_t at);
   // A short key's text is its head: text_bytes is read only for a long one.
   void FileNewSymbol(const char* text_bytes, std::uint16_t length_kind, SymbolHash::Key hashed,
                      std::int16_t ref_line, std::size_t at);
