@@ -1,14 +1,13 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
+
+#include "platform/zeroed_pages.h"
 
 namespace brambler {
 
@@ -27,8 +26,8 @@ class SymbolSlots {
   SymbolSlots() { Clear(); }
   // Empty, of the first size; the old table goes before the new one comes.
   void Clear() {
-    slots_.reset();
-    slots_ = Allocated(kFirstSize);
+    memory_ = ZeroedPages();
+    memory_ = Allocated(kFirstSize);
     size_ = kFirstSize;
     count_ = 0;
     packed_ = false;
@@ -41,7 +40,7 @@ class SymbolSlots {
   // where the probe ends rather than told apart after it; not while Packed().
   template <typename IsKey, typename Known, typename Fresh>
   void Find(std::uint32_t hash, IsKey is_key, Known known, Fresh fresh) {
-    Record* const slots = slots_.get();
+    Record* const slots = Table();
     for (std::size_t at = PlaceOf(hash);; at = at + 1 == size_ ? 0 : at + 1) {
       if (is_key(slots[at])) return known(slots[at]);
       if (slots[at].Free()) return fresh(at);
@@ -53,29 +52,25 @@ class SymbolSlots {
   template <typename HashOf>
   void Insert(std::size_t at, std::uint32_t hash, const Record& record, HashOf hash_of) {
     if ((count_ + 1) * 4 > size_ * 3) at = Grown(hash, hash_of);
-    slots_[at] = record;
+    Table()[at] = record;
     ++count_;
   }
 
   // Every slot: in the table, free ones among them, or the packed records.
-  std::span<const Record> Slots() const { return {slots_.get(), packed_ ? count_ : size_}; }
+  std::span<const Record> Slots() const { return {Table(), packed_ ? count_ : size_}; }
   // The records packed at the front, in the order of their slots, and the
   // rest of the table given back.
   std::span<const Record> Pack() {
     if (!packed_) {
       // Every slot copied, a free one overwritten by the next: no branch
       // on slots that are free by chance.
+      Record* const slots = Table();
       std::size_t to = 0;
       for (std::size_t at = 0; at < size_; ++at) {
-        slots_[to] = slots_[at];
-        to += !slots_[at].Free();
+        slots[to] = slots[at];
+        to += !slots[at].Free();
       }
-      // A table that cannot be shrunk stays as it is.
-      if (void* shrunk =
-              std::realloc(slots_.get(), std::max<std::size_t>(to, 1) * sizeof(Record))) {
-        (void)slots_.release();
-        slots_.reset(static_cast<Record*>(shrunk));
-      }
+      memory_.Shrink(to * sizeof(Record));
       packed_ = true;
     }
     return Slots();
@@ -90,9 +85,6 @@ class SymbolSlots {
 
  private:
   static constexpr std::size_t kFirstSize = 1024;
-  struct FreeBytes {
-    void operator()(Record* slots) const { std::free(slots); }
-  };
 
   // Doubled while small, where growing costs little; then of a power of
   // two and 1.5 times one in turn, so that a large table at most three
@@ -107,18 +99,17 @@ class SymbolSlots {
     return static_cast<std::size_t>((std::uint64_t{hash} * size_) >> 32);
   }
   std::size_t FreeSlot(std::uint32_t hash) const {
+    const Record* const slots = Table();
     std::size_t at = PlaceOf(hash);
-    while (!slots_[at].Free()) at = at + 1 == size_ ? 0 : at + 1;
+    while (!slots[at].Free()) at = at + 1 == size_ ? 0 : at + 1;
     return at;
   }
-  // Zeroed by the allocator: fresh pages cost no writes.
-  static std::unique_ptr<Record[], FreeBytes> Allocated(std::size_t size) {
+  Record* Table() const { return static_cast<Record*>(memory_.Data()); }
+  // Zeroed pages: a free slot costs no write.
+  static ZeroedPages Allocated(std::size_t size) {
     // Places are told by 32 bits.
     if (size > UINT32_MAX) throw std::bad_alloc();
-    std::unique_ptr<Record[], FreeBytes> slots(
-        static_cast<Record*>(std::calloc(size, sizeof(Record))));
-    if (!slots) throw std::bad_alloc();
-    return slots;
+    return ZeroedPages(size * sizeof(Record));
   }
   // The table grown, and the free slot for hash in it. Out of line, as it
   // is rare: filing a new record saves fewer registers.
@@ -132,15 +123,16 @@ class SymbolSlots {
   template <typename HashOf>
   void Refile(std::size_t size, HashOf hash_of) {
     const std::span<const Record> old_slots = Slots();
-    const std::unique_ptr<Record[], FreeBytes> old = std::exchange(slots_, Allocated(size));
+    const ZeroedPages old = std::exchange(memory_, Allocated(size));
     size_ = size;
     packed_ = false;
+    Record* const slots = Table();
     for (const Record& record : old_slots) {
-      if (!record.Free()) slots_[FreeSlot(hash_of(record))] = record;
+      if (!record.Free()) slots[FreeSlot(hash_of(record))] = record;
     }
   }
 
-  std::unique_ptr<Record[], FreeBytes> slots_;
+  ZeroedPages memory_;
   std::size_t size_ = 0;
   std::size_t count_ = 0;
   bool packed_ = false;
