@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "brambler_version.h"
+#include "platform/allocator_settings.h"
 #include "platform/host_file_system.h"
 #include "platform/host_path_files.h"
 #include "platform/host_printer_ports.h"
@@ -148,6 +149,7 @@ void RunDialogue() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  brambler::KeepFreedMemory();
   using Action = brambler::CommandLine::Action;
   const brambler::CommandLine line = brambler::ReadCommandLine(argc, argv);
   switch (line.action) {
