@@ -428,9 +428,11 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // text, so the order the records lie in does not show.
   std::array<std::uint32_t, kBucketCount + 1> starts{};
   std::vector<std::uint8_t> chains(symbols.size());
+  // Counted before the byte is stored, as a byte's store could alias what the loop holds.
   for (std::uint32_t s = 0; s < symbols.size(); ++s) {
-    chains[s] = static_cast<std::uint8_t>(chain_of(symbols[s]));
-    ++starts[chains[s] + 1];
+    const unsigned chain = chain_of(symbols[s]);
+    ++starts[chain + 1];
+    chains[s] = static_cast<std::uint8_t>(chain);
   }
   std::uint32_t longest = 0;
   for (int chain = 0; chain < kBucketCount; ++chain) {
