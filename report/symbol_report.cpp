@@ -107,25 +107,36 @@ char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
 
 #ifdef __SSE2__
 // A full line's pictures at once, a reference in each lane of 16 bits: its
-// digits by an exact multiply and shift for each tenth, the places before
-// the first digit blank, and each picture past its first blank by one store
-// over a run of blanks, which reaches one byte past the last picture.
+// hundreds and last pair by exact multiplies and shifts, each two places as
+// one word by one multiply more (the word of places a then b is n * 256 -
+// 2559 * (n / 10) for n = 10 a + b), the places before the first digit blank, and
+// each picture past its first blank by one store over a run of blanks, which
+// reaches one byte past the last picture.
 char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
   static_assert(kRefsPerLine == 7 && kPictureLength == 9);
   // Lanes 0 to 3 and 4 to 7 by two loads that share the fourth reference,
   // so that nothing past the line's references is read.
   const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data()));
   const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data() + 3));
-  const __m128i units = _mm_unpacklo_epi64(first, last);
-  const __m128i tenth = _mm_set1_epi16(static_cast<short>(0xCCCD));
-  const auto tenth_of = [tenth](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, tenth), 3); };
-  const __m128i tens = tenth_of(units);
-  const __m128i hundreds = tenth_of(tens);
-  const __m128i thousands = tenth_of(hundreds);
-  const __m128i ten_thousands = tenth_of(thousands);
-  const __m128i ten = _mm_set1_epi16(10);
-  const auto last_digit = [ten](__m128i x, __m128i tenth_of_x) {
-    return _mm_sub_epi16(x, _mm_mullo_epi16(tenth_of_x, ten));
+  const __m128i line = _mm_unpacklo_epi64(first, last);
+  // The factor is hidden from the compiler, whose shifts and adds for a
+  // known one take three to six steps where the multiply takes one.
+  const auto times = [](__m128i x, short factor) {
+    __m128i factors = _mm_set1_epi16(factor);
+    __asm__ volatile("" : "+x"(factors));
+    return _mm_mullo_epi16(x, factors);
+  };
+  const auto high_times = [](__m128i x, short factor) {
+    return _mm_mulhi_epu16(x, _mm_set1_epi16(factor));
+  };
+  // A quarter's 25th is exact for every line, a tenth of at most 655 by 6554 / 65536.
+  const __m128i hundreds = _mm_srli_epi16(high_times(_mm_srli_epi16(line, 2), 0x147b), 1);
+  const __m128i pair = _mm_sub_epi16(line, times(hundreds, 100));
+  const __m128i tens = _mm_srli_epi16(times(pair, 205), 11);
+  const __m128i thousands = high_times(hundreds, 6554);
+  const __m128i ten_thousands = high_times(thousands, 6554);
+  const auto places = [times](__m128i number, __m128i tenth) {
+    return _mm_sub_epi16(_mm_slli_epi16(number, 8), times(tenth, 2559));
   };
   // A place before the first digit is blank: 16 less than a digit's zero.
   const __m128i zero = _mm_setzero_si128();
@@ -140,15 +151,12 @@ char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_
   const __m128i ten_thousand_word =
       _mm_sub_epi16(put(_mm_slli_epi16(ten_thousands, 8), 0x3020), blank_in(ten_thousands, 0x1000));
   const __m128i hundred_word = _mm_sub_epi16(
-      _mm_sub_epi16(put(_mm_add_epi16(last_digit(thousands, ten_thousands),
-                                      _mm_slli_epi16(last_digit(hundreds, thousands), 8)),
-                        0x3030),
-                    blank_in(thousands, 0x0010)),
+      _mm_sub_epi16(
+          _mm_sub_epi16(put(places(hundreds, thousands), 0x3030), times(ten_thousands, 10)),
+          blank_in(thousands, 0x0010)),
       blank_in(hundreds, 0x1000));
-  const __m128i unit_word = _mm_sub_epi16(
-      put(_mm_add_epi16(last_digit(tens, hundreds), _mm_slli_epi16(last_digit(units, tens), 8)),
-          0x3030),
-      blank_in(tens, 0x0010));
+  const __m128i unit_word = _mm_sub_epi16(put(places(pair, tens), 0x3030),
+                                          blank_in(_mm_or_si128(hundreds, tens), 0x0010));
   const __m128i low_halves = _mm_unpacklo_epi16(blanks, ten_thousand_word);
   const __m128i high_halves = _mm_unpackhi_epi16(blanks, ten_thousand_word);
   const __m128i low_rests = _mm_unpacklo_epi16(hundred_word, unit_word);
