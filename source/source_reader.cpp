@@ -209,6 +209,35 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
   const std::size_t first = (next_ - masks_from_) / 64;
   const std::uint64_t* const controls = text_controls_.data() + first;
   const unsigned shift = next_ % 64;
+  // Most lines end by CR LF at the first control byte of their first 128.
+  std::uint64_t bits = BitsFrom(controls[0], controls[1], shift);
+  std::size_t before = 0;
+  if (bits == 0) {
+    bits = BitsFrom(controls[1], controls[2], shift);
+    before = 64;
+  }
+  if (bits != 0) [[likely]] {
+    const std::size_t length = before + static_cast<std::size_t>(std::countr_zero(bits));
+    std::uint16_t end = 0;
+    // Within the limit the byte after the end is held.
+    if (length < limit) std::memcpy(&end, start + length, sizeof end);
+    if (end == kCarriageReturnLineFeed) [[likely]] {
+      EndAtCarriageReturn(length, true);
+      MarkLineEnd(shift, length, text_masks_.data() + first);
+      last_line_masks_ = text_masks_.data() + first;
+      last_line_mask_start_ = shift;
+      return length;
+    }
+  }
+  return TakeClassifiedLineOtherwise(limit);
+}
+
+// Any other line: its control bytes one by one.
+[[gnu::noinline]] std::size_t SourceReader::TakeClassifiedLineOtherwise(std::size_t limit) {
+  const std::uint8_t* const start = block_.data() + next_;
+  const std::size_t first = (next_ - masks_from_) / 64;
+  const std::uint64_t* const controls = text_controls_.data() + first;
+  const unsigned shift = next_ % 64;
   for (std::size_t block = 0; block * 64 < limit; ++block) {
     for (std::uint64_t bits = BitsFrom(controls[block], controls[block + 1], shift); bits != 0;
          bits &= bits - 1) {

@@ -60,6 +60,7 @@ class SourceReader {
   std::size_t TakeFullLine(std::size_t limit);
   // The same, the line's masks taken from those of the block's bytes.
   std::size_t TakeClassifiedLine(std::size_t limit);
+  std::size_t TakeClassifiedLineOtherwise(std::size_t limit);
   // The masks of the block's bytes made far enough ahead of next_.
   void ClassifyAhead();
   // A line that starts where its reach may pass the bytes held or sorted.
