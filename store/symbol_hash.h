@@ -37,6 +37,10 @@ class SymbolHash {
     const std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
     return Key{head, static_cast<std::uint32_t>(hash >> 32)};
   }
+  // A short key with its length and kind in the bits of one word: one multiply.
+  static std::uint32_t HashedWord(std::uint64_t word) {
+    return static_cast<std::uint32_t>(word * kMix >> 32);
+  }
   // The same, where the key's head is known already.
   static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
     const std::size_t size = key.size();

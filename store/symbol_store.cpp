@@ -170,13 +170,13 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   };
   if (!name) {
     if (size == 0) return file_else();
-    return FileShortKey(SymbolHash::HashedHead(NumberKeyHead(token), kNumberKeyLength, false),
-                        kNumberKeyLength, false, ref_line_of());
+    return FileShortKey(NumberKeyHead(token), kNumberKeyLength, false, ref_line_of());
   }
   if (suffixed || size > sizeof(std::uint64_t)) return file_else();
   const std::int16_t ref_line = ref_line_of();
-  const SymbolHash::Key hashed = SymbolHash::HashedHead(head_of(token.data(), size), size, true);
-  if (size <= kShortKey) return FileShortKey(hashed, size, true, ref_line);
+  const std::uint64_t head = head_of(token.data(), size);
+  if (size <= kShortKey) return FileShortKey(head, size, true, ref_line);
+  const SymbolHash::Key hashed = SymbolHash::HashedHead(head, size, true);
   const auto length_kind = static_cast<std::uint16_t>(size | kNameKind);
   const std::uint64_t mask = HeadMask(size);
   slots_.Find(
@@ -189,14 +189,14 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
 }
 
 // A key held in its record is found by one compare of the record's key bits.
-[[gnu::always_inline]] inline void SymbolStore::FileShortKey(SymbolHash::Key hashed,
-                                                             std::size_t size, bool name,
-                                                             std::int16_t ref_line) {
-  const std::uint64_t bits = ShortKeyBits(hashed.head, size, name);
+[[gnu::always_inline]] inline void SymbolStore::FileShortKey(std::uint64_t head, std::size_t size,
+                                                             bool name, std::int16_t ref_line) {
+  const std::uint64_t bits = ShortKeyBits(head, size, name);
+  const std::uint32_t hash = SymbolHash::HashedWord(bits);
   slots_.Find(
-      hashed.hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
+      hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
       [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
-      [&](std::size_t at) { FileNewShortSymbol(bits, hashed.hash, ref_line, at); });
+      [&](std::size_t at) { FileNewShortSymbol(bits, hash, ref_line, at); });
 }
 
 // Converted before anything is filed, so a failing line leaves no half-filed
@@ -228,9 +228,13 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
                                               std::int16_t ref_line) {
   const bool name = IsName(token);
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
-  const SymbolHash::Key hashed = SymbolHash::Hashed(key, name);
-  static_assert(sizeof(Symbol) == 16);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
+  SymbolHash::Key hashed = SymbolHash::Hashed(key, name);
+  // A short key is hashed from the bits its record holds.
+  if (key.size() <= kShortKey) {
+    hashed.hash = SymbolHash::HashedWord(ShortKeyBits(hashed.head, length_kind));
+  }
+  static_assert(sizeof(Symbol) == 16);
   if (slots_.Packed()) Unpack();
   slots_.Find(
       hashed.hash,
@@ -257,11 +261,8 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
 
 // Inline, as a growing table asks for one a record.
 [[gnu::always_inline]] inline SymbolHash::Key SymbolStore::HashOf(const Symbol& symbol) const {
-  // A short key's head, length and kind lie in its word, taken from it
-  // without its length_kind put together.
   if (IsShort(symbol)) {
-    const auto code = static_cast<std::size_t>(symbol.word >> kCodeShift & 0xff);
-    return SymbolHash::HashedHead(symbol.word & HeadMask(kShortKey), code & 0x3f, code >> 7);
+    return {symbol.word & HeadMask(kShortKey), SymbolHash::HashedWord(symbol.word & kKeyBits)};
   }
   const bool name = IsNameKey(symbol);
   // A stored text's head is one load; on a little-endian machine it is

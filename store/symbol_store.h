@@ -119,7 +119,9 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // it, file_else files every other token.
   template <bool kFromLine, typename RefLineOf, typename FileElse>
   void FileCommon(std::string_view token, bool suffixed, RefLineOf ref_line_of, FileElse file_else);
-  void FileShortKey(SymbolHash::Key hashed, std::size_t size, bool name, std::int16_t ref_line);
+  // A key held in its record is hashed from its key bits (ShortKeyBits), as
+  // a growing table finds them in the record's word.
+  void FileShortKey(std::uint64_t head, std::size_t size, bool name, std::int16_t ref_line);
   // Every token (not empty) the common one's path leaves, with its key built.
   void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
   // The packed records filed into a table again.
