@@ -94,7 +94,7 @@ SourceReader::SourceReader(InputFile& file)
 void SourceReader::MakeLineMasks(bool wanted) {
   classifies_ = wanted && can_classify_;
   last_line_masks_ = nullptr;
-  whole_reach_until_ = 0;
+  sorted_reach_until_ = plain_reach_until_ = 0;
   // Room for a stretch and the blocks a line's masks are taken from past it.
   if (classifies_) {
     text_masks_.resize((kClassifyStretch + kClassifiedReach) / 64 + 1);
@@ -106,7 +106,7 @@ void SourceReader::ReadBlock() {
   next_ = 0;
   held_ = 0;
   classified_ = 0;
-  whole_reach_until_ = 0;
+  sorted_reach_until_ = plain_reach_until_ = 0;
   if (file_ended_) {
     data_ended_ = true;
     return;
@@ -133,7 +133,7 @@ int SourceReader::TakeByte() {
   const int byte = block_[next_++];
   if (byte != kEndOfFileMark) return byte;
   data_ended_ = true;
-  next_ = held_ = whole_reach_until_ = 0;
+  next_ = held_ = sorted_reach_until_ = plain_reach_until_ = 0;
   return kEndOfData;
 }
 
@@ -179,9 +179,15 @@ inline std::size_t SourceReader::TakePlainLine(std::size_t limit) {
     length += PrintingBytes(start + length);
     // The bytes tested at once may reach past the line's limit or the bytes held.
     if (length >= limit) break;
-    const std::uint8_t byte = start[length];
+    std::uint16_t end;
+    std::memcpy(&end, start + length, sizeof end);
+    if (end == kCarriageReturnLineFeed) [[likely]] {
+      EndAtCarriageReturn(length, true);
+      return length;
+    }
+    const auto byte = static_cast<std::uint8_t>(end);
     if (byte == kCarriageReturn) {
-      EndAtCarriageReturn(length, start[length + 1] == kLineFeed);
+      EndAtCarriageReturn(length, false);
       return length;
     }
     if (kEndsPlainRun[byte]) return kNotPlain;
@@ -281,10 +287,18 @@ void SourceReader::ClassifyAhead() {}
 #endif
 
 std::string_view SourceReader::ReadSourceLine() {
-  if (next_ < whole_reach_until_) [[likely]] {
+  if (next_ < sorted_reach_until_) [[likely]] {
     const std::size_t start = next_;
-    const std::size_t length =
-        classifies_ ? TakeClassifiedLine(kLineLimit) : TakePlainLine(kLineLimit);
+    const std::size_t length = TakeClassifiedLine(kLineLimit);
+    if (length != kNotPlain) [[likely]] {
+      holds_line_feed_ = false;
+      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+    }
+    return ReadLineBytes();
+  }
+  if (next_ < plain_reach_until_) [[likely]] {
+    const std::size_t start = next_;
+    const std::size_t length = TakePlainLine(kLineLimit);
     if (length != kNotPlain) [[likely]] {
       holds_line_feed_ = false;
       return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
@@ -299,9 +313,11 @@ std::string_view SourceReader::ReadSourceLine() {
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
   if (next_ < held_) {
     if (classifies_ && next_ + kClassifiedReach > classified_) ClassifyAhead();
-    whole_reach_until_ = held_ > kLineLimit ? held_ - kLineLimit : 0;
+    const std::size_t reach_until = held_ > kLineLimit ? held_ - kLineLimit : 0;
     if (classifies_) {
-      whole_reach_until_ = std::min(whole_reach_until_, classified_ - kClassifiedReach + 1);
+      sorted_reach_until_ = std::min(reach_until, classified_ - kClassifiedReach + 1);
+    } else {
+      plain_reach_until_ = reach_until;
     }
     const std::size_t start = next_;
     // Short of the last byte held, so that the byte after a CR is always held:

@@ -72,9 +72,11 @@ class SourceReader {
   std::vector<std::uint8_t> block_;
   std::size_t next_ = 0;
   std::size_t held_ = 0;
-  // A line that starts before this has its whole reach held, and sorted when
-  // masks are made: one test instead of one for each.
-  std::size_t whole_reach_until_ = 0;
+  // A line that starts before one of these has its whole reach held, and
+  // sorted when masks are made, by the other 0: one test instead of one for
+  // each, and for whether masks are made.
+  std::size_t sorted_reach_until_ = 0;
+  std::size_t plain_reach_until_ = 0;
   std::uint64_t file_bytes_ = 0;
   bool file_ended_ = false;
   bool data_ended_ = false;
