@@ -176,7 +176,13 @@ void TextScreen::Put(std::uint8_t glyph) {
 }
 
 void TextScreen::NextRow() {
-  ShowPlain();
+  // In place, as the end of every row of echoes has plain runs to show.
+  if (plain_from_ != column_) {
+    view_.ShownPlainRun(
+        row_, plain_from_,
+        std::string_view(reinterpret_cast<const char*>(row_cells_ + plain_from_ - 1),
+                         static_cast<std::size_t>(column_ - plain_from_)));
+  }
   MoveTo(1);
   // The ring's next row, the first after its last; from row 24, the row that
   // showed row 1.
