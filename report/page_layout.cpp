@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/control_bytes.h"
 #include "report/digit_pairs.h"
 
 namespace brambler {
 namespace {
+
+// A page number's blanks and digits after "PAGE", at the most.
+constexpr std::size_t kPageNumberRoom = 16;
 
 // Above the cross reference's page limit: its first symbol opens a page.
 constexpr int kLineCountAtSectionStart = 60;
@@ -52,6 +56,7 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
     page_line_.append(kPageColumn - 1 - page_heading_.size(), ' ');
     page_line_.append("PAGE");
     heading_size_ = page_line_.size();
+    page_line_.resize(heading_size_ + kPageNumberRoom);
   }
 }
 
@@ -66,9 +71,11 @@ void PageLayout::StartPage() {
     end[-1] = ' ';
     char* begin = PutDigitsBefore(end - 1, static_cast<unsigned long>(page_number_));
     *--begin = ' ';
-    page_line_.resize(heading_size_);
-    page_line_.append(begin, end);
-    output_.WriteLine(std::string_view(page_line_).substr(form_feed ? 0 : 1));
+    // The number goes in place after the heading, in room kept for the longest.
+    const auto length = static_cast<std::size_t>(end - begin);
+    std::memcpy(page_line_.data() + heading_size_, begin, length);
+    output_.WriteLine(
+        std::string_view(page_line_.data(), heading_size_ + length).substr(form_feed ? 0 : 1));
     output_.WriteLine("");
     output_.WriteLine("");
     page_line_count_ = kLinesAfterHeading;

@@ -53,7 +53,7 @@ class PageLayout {
   PrintTarget& output_;
   bool lists_;
   std::string page_heading_;
-  // A form feed, the heading through "PAGE" and the last page's number;
+  // A form feed, the heading through "PAGE" and room for a page's number;
   // heading_size_ is 0 where the heading is not written at once.
   std::string page_line_;
   std::size_t heading_size_ = 0;
