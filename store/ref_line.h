@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <limits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace brambler {
 
 // The 16-bit line a reference records for a scanned line number.
@@ -25,10 +29,20 @@ class RefLineRounding {
   // The same for a number asked for once, as a line's is when its tokens
   // are filed together: not compared with the last nor kept.
   std::int16_t RefLineOfNew(float current_line_number) {
+#if defined(__SSE__)
+    // The truncation gives INT_MIN for what no int holds, which is out of
+    // range too: one test of the int instead of two of the float.
+    const int whole = _mm_cvtt_ss2si(_mm_set_ss(current_line_number));
+    if (static_cast<unsigned>(whole) + 32768u <= 65535u &&
+        static_cast<float>(whole) == current_line_number) {
+      return static_cast<std::int16_t>(whole);
+    }
+#else
     if (current_line_number >= -32768.0f && current_line_number <= 32767.0f) {
       const auto whole = static_cast<std::int16_t>(current_line_number);
       if (static_cast<float>(whole) == current_line_number) return whole;
     }
+#endif
     return Round(current_line_number);
   }
 

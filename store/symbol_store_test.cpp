@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -293,6 +294,33 @@ TEST(SymbolStoreTest, LineOutsideSixteenBitsHandedOverWholeFilesNoneOfItsTokens)
   EXPECT_EQ(Walk(store), (Listing{{"Y", {5}}}));
   store.FlushLine({}, 40000);
   EXPECT_EQ(store.ReferenceCount(), 1);
+}
+
+// A line's number is rounded for its tokens together by a way of its own:
+// at the ends of the range, past them and between, as for a token alone.
+TEST(SymbolStoreTest, LineHandedOverWholeIsRoundedAsItsTokensAloneAre) {
+  const std::string line = "X" + std::string(kLineRoomPast, ' ');
+  for (float number :
+       {0.0f, -0.0f, 1.5f, -2.5f, 32767.0f, -32768.0f, 32767.4f, -32768.4f, 32767.5f, -32768.5f,
+        32768.0f, -32769.0f, 65535.0f, 2147483648.0f, -2147483648.0f, 1e10f, -1e10f,
+        std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    SymbolStore by_line;
+    SymbolStore by_token;
+    bool line_overflowed = false;
+    bool token_overflowed = false;
+    try {
+      by_line.FlushLine(PendingOf(line, {false}), number);
+    } catch (const RunError&) {
+      line_overflowed = true;
+    }
+    try {
+      by_token.FlushToken("X", "", number);
+    } catch (const RunError&) {
+      token_overflowed = true;
+    }
+    EXPECT_EQ(line_overflowed, token_overflowed) << number;
+    EXPECT_EQ(Walk(by_line), Walk(by_token)) << number;
+  }
 }
 
 TEST(SymbolStoreTest, ResetEmptiesTheStore) {
