@@ -217,16 +217,29 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
   const std::int16_t ref_line = rounding_.RefLineOfNew(current_line_number);
   // Filing never packs the records, and files them into a table when packed.
   if (slots_.Packed()) Unpack();
-  for (const PendingToken& token : tokens) {
+  // Not empty: the loop's end is tested after each token only.
+  const PendingToken* token = tokens.data();
+  const PendingToken* const end = token + tokens.size();
+  do {
     FileCommon<true>(
-        token.Text(), token.erase, [ref_line] { return ref_line; },
-        [&] { FileToken(token.Text(), token.NameSuffix(), ref_line); });
-  }
+        token->Text(), token->erase, [ref_line] { return ref_line; },
+        [&] { FileToken(token->Text(), token->NameSuffix(), ref_line); });
+  } while (++token != end);
 }
 
 [[gnu::noinline]] void SymbolStore::FileToken(std::string_view token, std::string_view name_suffix,
                                               std::int16_t ref_line) {
   const bool name = IsName(token);
+  if (slots_.Packed()) Unpack();
+  // An erased array's name of up to four bytes with its suffix of one is a
+  // short key, built in a register.
+  if (std::endian::native == std::endian::little && name && name_suffix.size() == 1 &&
+      token.size() < kShortKey) {
+    const std::uint64_t suffix = static_cast<unsigned char>(name_suffix.front());
+    return FileShortKey(
+        SymbolHash::HeadOf(token.data(), token.size()) | suffix << (8 * token.size()),
+        token.size() + 1, true, ref_line);
+  }
   const std::string_view key = KeyOf(token, name_suffix, key_buffer_);
   const auto length_kind = static_cast<std::uint16_t>(key.size() | (name ? kNameKind : 0));
   SymbolHash::Key hashed = SymbolHash::Hashed(key, name);
@@ -235,7 +248,6 @@ void SymbolStore::FlushLine(std::span<const PendingToken> tokens, float current_
     hashed.hash = SymbolHash::HashedWord(ShortKeyBits(hashed.head, length_kind));
   }
   static_assert(sizeof(Symbol) == 16);
-  if (slots_.Packed()) Unpack();
   slots_.Find(
       hashed.hash,
       [&](const Symbol& symbol) { return IsKey(symbol, key, length_kind, hashed.head); },
