@@ -302,7 +302,13 @@ void SymbolStore::FileNewSymbol(const char* text_bytes, std::uint16_t length_kin
     // The key takes the place of the zeros at the end, which follow it again.
     if (texts_size_ + length > texts_room_) GrowTexts(texts_size_ + length);
     char* const text = texts_.get() + text_at;
-    CopyShort(text, text_bytes, length);
+    // A key of a head's length at most is its head, stored at once; the
+    // zeros after it overlap what the store wrote past it.
+    if (std::endian::native == std::endian::little && length <= sizeof hashed.head) {
+      std::memcpy(text, &hashed.head, sizeof hashed.head);
+    } else {
+      CopyShort(text, text_bytes, length);
+    }
     std::memset(text + length, 0, kTextsEnd);
     texts_size_ += length;
     symbol = {ref_lists_.Start(ref_line),
