@@ -163,13 +163,14 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   if (std::endian::native != std::endian::little || (!kFromLine && slots_.Packed())) {
     return file_else();
   }
-  // A line's token is never empty, and its first byte is read without a test.
+  // A line's token is never empty: its first byte is read, and a number's
+  // length taken, without a test.
   const bool name = kFromLine ? BeginsName(*token.data()) : IsName(token);
   const auto head_of = [](const char* bytes, std::size_t length) {
     return kFromLine ? SymbolHash::HeadWithRoom(bytes, length) : SymbolHash::HeadOf(bytes, length);
   };
   if (!name) {
-    if (size == 0) return file_else();
+    if (!kFromLine && size == 0) return file_else();
     return FileShortKey(NumberKeyHead(token), kNumberKeyLength, false, ref_line_of());
   }
   if (suffixed || size > sizeof(std::uint64_t)) return file_else();
