@@ -137,23 +137,6 @@ bool DiskTarget::FitsWithItsEnd(std::size_t size) const {
   return open_ && size + kDosLineEnd.size() <= kBufferSize - used_;
 }
 
-char* DiskTarget::LineRoom(std::size_t size) {
-  if (form_ != FileForm::kDos || !FitsWithItsEnd(size)) return nullptr;
-  return reinterpret_cast<char*>(buffer_.get() + used_);
-}
-
-// Only a file of the system's form that is open has given room; worked out
-// in locals, as the line end's bytes could alias the members.
-char* DiskTarget::EndLineInRoom(std::size_t length, std::size_t next_size) {
-  const std::size_t used = used_ + length + kDosLineEnd.size();
-  std::uint8_t* const next = buffer_.get() + used;
-  std::memcpy(next - kDosLineEnd.size(), kDosLineEnd.data(), kDosLineEnd.size());
-  used_ = used;
-  count_ = 0;
-  return next_size + kDosLineEnd.size() <= kBufferSize - used ? reinterpret_cast<char*>(next)
-                                                              : nullptr;
-}
-
 std::span<char> DiskTarget::LinesRoom() {
   if (form_ != FileForm::kDos || !open_) return {};
   return {reinterpret_cast<char*>(buffer_.get() + used_), kBufferSize - used_};

@@ -33,8 +33,6 @@ class DiskTarget : public PrintTarget {
   void WritePrinting(std::string_view text) override;
   void WriteLine(std::string_view text) override;
   // In the system's own form, where a line's bytes go as they are.
-  char* LineRoom(std::size_t size) override;
-  char* EndLineInRoom(std::size_t length, std::size_t next_size) override;
   std::span<char> LinesRoom() override;
   void EndLinesInRoom(char* end) override;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,10 +326,10 @@ TEST(DiskTargetTest, LinesMeetingTheBufferEndKeepTheirBytes) {
   }
 }
 
-// A line laid out in the target's room, as the report lays out its rows,
-// gives the bytes WriteLine gives, also where the room runs out at the
-// buffer's end (none is given, the line goes by WriteLine) and in the text
-// form, which gives none.
+// Lines laid out in the target's room, as the report lays out its rows,
+// give the bytes WriteLine gives, also where the room runs out at the
+// buffer's end (the line then goes by WriteLine and the room is asked
+// again) and in the text form, which gives none.
 TEST(DiskTargetTest, LinesLaidOutInTheRoomKeepTheirBytes) {
   const std::string text = Pattern(40);
   for (FileForm form : {FileForm::kDos, FileForm::kText}) {
@@ -339,22 +341,24 @@ TEST(DiskTargetTest, LinesLaidOutInTheRoomKeepTheirBytes) {
       laid.target->WriteChars(lead);
       plain.target->WriteChars(lead);
       int in_room = 0;
-      const std::string lines[] = {text, "x", text, text};
-      char* room = laid.target->LineRoom(lines[0].size());
-      for (std::size_t at = 0; at < std::size(lines); ++at) {
-        const std::string& line = lines[at];
-        const std::size_t next_size = at + 1 < std::size(lines) ? lines[at + 1].size() : 0;
-        if (room != nullptr) {
-          line.copy(room, line.size());
-          room = laid.target->EndLineInRoom(line.size(), next_size);
+      std::span<char> room = laid.target->LinesRoom();
+      char* at = room.data();
+      for (const std::string& line : {text, std::string("x"), text, text}) {
+        if (line.size() + 2 <= static_cast<std::size_t>(room.data() + room.size() - at)) {
+          at = std::copy(line.begin(), line.end(), at);
+          *at++ = '\r';
+          *at++ = '\n';
           ++in_room;
         } else {
+          if (at != nullptr) laid.target->EndLinesInRoom(at);
           laid.target->WriteLine(line);
-          room = laid.target->LineRoom(next_size);
+          room = laid.target->LinesRoom();
+          at = room.data();
         }
         plain.target->WriteLine(line);
-        EXPECT_EQ(laid.target->CurrentColumn(), 1);
       }
+      if (at != nullptr) laid.target->EndLinesInRoom(at);
+      EXPECT_EQ(laid.target->CurrentColumn(), 1);
       laid.target->Close();
       plain.target->Close();
       EXPECT_EQ(laid.record->bytes, plain.record->bytes);

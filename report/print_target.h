@@ -32,17 +32,11 @@ class PrintTarget {
     WriteChars(text);
     EndLine();
   }
-  // Room for a line of at most size bytes, laid out there by the caller and
-  // then ended by EndLineInRoom as WriteLine would end it, so that the line
-  // is not copied; nullptr where the target has none at hand, and the line
-  // goes by WriteLine. Whatever else is written takes the room back.
-  virtual char* LineRoom(std::size_t /*size*/) { return nullptr; }
-  // Gives the room for a next line of at most next_size bytes, as LineRoom.
-  virtual char* EndLineInRoom(std::size_t /*length*/, std::size_t /*next_size*/) { return nullptr; }
   // Room for lines laid out by the caller, each ended by 13 10 there, so that
   // ending a line takes no call; handed back by EndLinesInRoom at the byte
   // past the last line before anything else is written, where any line was
-  // laid out. Empty where the target has none, as LineRoom.
+  // laid out. Empty where the target has none at hand: the lines then go
+  // by WriteLine.
   virtual std::span<char> LinesRoom() { return {}; }
   virtual void EndLinesInRoom(char* /*end*/) {}
 };
