@@ -14,7 +14,60 @@ void RefLists::Clear() {
   block_used_ = kBlockLines;
 }
 
+namespace {
+
+// A full small room's lines, at least four, copied without a call, so that
+// a small room's move saves no registers: 16 bytes at a time and the last
+// 16 ending at its end, or two of 8 overlapping.
+void CopyLines(std::int16_t* to, const std::int16_t* from, std::uint32_t count) {
+  if (count < 8) {
+    std::uint64_t first, last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + count - 4, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + count - 4, &last, sizeof last);
+    return;
+  }
+  for (std::uint32_t at = 0; at + 8 < count; at += 8) {
+    std::uint64_t piece[2];
+    std::memcpy(piece, from + at, sizeof piece);
+    std::memcpy(to + at, piece, sizeof piece);
+  }
+  std::uint64_t piece[2];
+  std::memcpy(piece, from + count - 8, sizeof piece);
+  std::memcpy(to + count - 8, piece, sizeof piece);
+}
+
+}  // namespace
+
 void RefLists::Move(RefList& list) {
+  const RefList old = list;
+  const std::uint8_t old_class = SizeClass(old);
+  const std::uint32_t count = Count(old);
+  const auto size_class = static_cast<std::uint8_t>(old_class + 1);
+  if (size_class >= kFirstOwnClass) return MoveOtherwise(list);
+  std::uint32_t place = left_[size_class];
+  if (place != kNoRoom) {
+    std::memcpy(&left_[size_class], At(place), sizeof place);
+  } else if (kBlockLines - block_used_ >= Room(size_class)) {
+    place = block_ << kSlotBits | block_used_;
+    block_used_ += Room(size_class);
+  } else {
+    return MoveOtherwise(list);
+  }
+  if (old_class != 0) {
+    std::int16_t* const from = At(old.place);
+    CopyLines(At(place), from, count);
+    // Left as Leave leaves a small room, by the pointer at hand.
+    std::memcpy(from, &left_[old_class], sizeof old.place);
+    left_[old_class] = old.place;
+  }
+  list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
+}
+
+// Apart from Move, whose common way calls nothing: rooms of their own, and
+// small rooms cut from a new block.
+void RefLists::MoveOtherwise(RefList& list) {
   const std::uint8_t old_class = SizeClass(list);
   const std::uint32_t count = Count(list);
   const auto size_class = static_cast<std::uint8_t>(old_class + 1);

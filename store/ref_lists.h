@@ -99,6 +99,7 @@ class RefLists {
   }
   std::int16_t* LinesOf(const RefList& list) const { return At(list.place); }
   void Move(RefList& list);
+  [[gnu::noinline]] void MoveOtherwise(RefList& list);
   // The place of a room of size_class, and a place's room given back.
   std::uint32_t Take(std::uint8_t size_class);
   void Leave(std::uint32_t place, std::uint8_t size_class);
