@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -86,12 +87,13 @@ class SymbolSlots {
  private:
   static constexpr std::size_t kFirstSize = 1024;
 
-  // Doubled while small, where growing costs little; then of a power of
+  // Grown sixteenfold while small: a small table's room costs little, and
+  // every step refiles every record. From kSteppedFrom slots of a power of
   // two and 1.5 times one in turn, so that a large table at most three
   // quarters full stays near the records' own size.
-  static constexpr std::size_t kDoubledBelow = std::size_t{1} << 17;
+  static constexpr std::size_t kSteppedFrom = std::size_t{1} << 17;
   static std::size_t Larger(std::size_t size) {
-    if (size < kDoubledBelow) return 2 * size;
+    if (size < kSteppedFrom) return std::min(16 * size, kSteppedFrom);
     return (size & (size - 1)) == 0 ? size / 2 * 3 : size / 3 * 4;
   }
   // The hash's place among size_ slots, by the product's high half.
