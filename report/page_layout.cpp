@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "platform/control_bytes.h"
+#include "platform/short_copy.h"
 #include "report/digit_pairs.h"
 
 namespace brambler {
@@ -30,9 +32,32 @@ ClockReading RoundedTime(ClockReading now) {
   return now;
 }
 
+constexpr std::size_t kLineEnd = 2;
+constexpr char kLineEndBytes[kLineEnd] = {kCarriageReturn, kLineFeed};
+
+// Lines of kPiece to kShortLine bytes by pieces of kPiece, the last ones
+// drawn back over the one before: the same steps for every length, where a
+// listing's lengths change from line to line.
+constexpr std::size_t kPiece = 16;
+constexpr std::size_t kShortLine = 5 * kPiece;
+
+void PutListedLine(char* to, std::string_view text) {
+  std::memcpy(to + text.size(), kLineEndBytes, kLineEnd);
+  if (text.size() >= kPiece && text.size() <= kShortLine) {
+    for (std::size_t piece = 0; piece < kShortLine; piece += kPiece) {
+      const std::size_t at = std::min(piece, text.size() - kPiece);
+      std::memcpy(to + at, text.data() + at, kPiece);
+    }
+    return;
+  }
+  CopyShort(to, text.data(), text.size());
+}
+
 }  // namespace
 
 PageLayout::PageLayout(PrintTarget& output, bool lists) : output_(output), lists_(lists) {}
+
+PageLayout::~PageLayout() { GiveBackRoom(); }
 
 void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now) {
   const ClockReading time = RoundedTime(now);
@@ -61,6 +86,7 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
 }
 
 void PageLayout::StartPage() {
+  GiveBackRoom();
   const bool form_feed = page_number_ > 0 || lists_;
   ++page_number_;
   // On a line without limit that has just begun, the heading line goes out at once.
@@ -93,6 +119,7 @@ void PageLayout::StartPage() {
 }
 
 void PageLayout::StartSection() {
+  GiveBackRoom();
   page_number_ = 0;
   page_line_count_ = kLineCountAtSectionStart;
 }
@@ -108,6 +135,11 @@ void PageLayout::ListSourceLine(std::string_view source_line, bool holds_line_fe
     ListText(source_line);
     return;
   }
+  ListPieces(source_line, holds_line_feed);
+}
+
+// Out of line, so that the common line's steps are all the caller holds.
+[[gnu::noinline]] void PageLayout::ListPieces(std::string_view source_line, bool holds_line_feed) {
   std::size_t start = 0;
   for (std::size_t feed = holds_line_feed ? source_line.find('\n') : std::string_view::npos;
        feed != std::string_view::npos; feed = source_line.find('\n', start)) {
@@ -121,10 +153,42 @@ void PageLayout::ListSourceLine(std::string_view source_line, bool holds_line_fe
 }
 
 // Every listed text starts a line, after the heading's line end or its own
-// text's before it, where no target's fit test breaks one: it goes out at once.
+// text's before it, where no target's fit test breaks one: it goes out at
+// once, laid out in the target's room where it has one, by steps that call
+// nothing, so that the listing's loop keeps its registers.
 void PageLayout::ListText(std::string_view text) {
-  output_.WriteLine(text);
   ++page_line_count_;
+  if (static_cast<std::size_t>(room_end_ - room_at_) >= text.size() + kLineEnd) [[likely]] {
+    PutListedLine(room_at_, text);
+    room_at_ += text.size() + kLineEnd;
+    return;
+  }
+  ListTextOtherwise(text);
+}
+
+// The room taken anew; where it is short the line goes by WriteLine, which
+// makes room for the next.
+[[gnu::noinline]] void PageLayout::ListTextOtherwise(std::string_view text) {
+  GiveBackRoom();
+  if (asks_room_) {
+    const std::span<char> room = output_.LinesRoom();
+    asks_room_ = room.data() != nullptr;
+    if (room.size() >= text.size() + kLineEnd) {
+      room_at_ = room.data();
+      room_end_ = room.data() + room.size();
+      PutListedLine(room_at_, text);
+      room_at_ += text.size() + kLineEnd;
+      return;
+    }
+  }
+  output_.WriteLine(text);
+}
+
+void PageLayout::GiveBackRoom() {
+  if (room_at_ == nullptr) return;
+  output_.EndLinesInRoom(room_at_);
+  room_at_ = nullptr;
+  room_end_ = nullptr;
 }
 
 }  // namespace brambler

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,10 @@ class PageLayout {
   // lists: the file's report begins with its listing, so even the first page
   // starts with a form feed.
   PageLayout(PrintTarget& output, bool lists);
+  // What the listing laid out in the target's room goes back to it.
+  ~PageLayout();
+  PageLayout(const PageLayout&) = delete;
+  PageLayout& operator=(const PageLayout&) = delete;
 
   // Takes the date and time once per file, so every page of the file shows the same.
   void BuildPageHeading(std::string_view name, const ClockReading& now);
@@ -36,6 +41,7 @@ class PageLayout {
   // holds_line_feed: whether source_line holds a LF, as its reader tells.
   void ListSourceLine(std::string_view source_line, bool holds_line_feed);
 
+  // Written to only after StartPage or StartSection, which hand back the listing's room.
   PrintTarget& Output() const { return output_; }
   const std::string& PageHeading() const { return page_heading_; }
   // A section of its own, as the cross reference after the listing: its pages
@@ -48,7 +54,10 @@ class PageLayout {
   void CountLine() { ++page_line_count_; }
 
  private:
+  void ListPieces(std::string_view source_line, bool holds_line_feed);
   void ListText(std::string_view text);
+  void ListTextOtherwise(std::string_view text);
+  void GiveBackRoom();
 
   PrintTarget& output_;
   bool lists_;
@@ -59,6 +68,12 @@ class PageLayout {
   std::size_t heading_size_ = 0;
   std::int32_t page_number_ = 0;
   int page_line_count_ = 0;
+  // The target's room for listed lines, kept from line to line while
+  // nothing else is written; asks_room_ is false once the target tells it
+  // has none at all.
+  char* room_at_ = nullptr;
+  char* room_end_ = nullptr;
+  bool asks_room_ = true;
 };
 
 }  // namespace brambler

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "report/disk_target.h"
+#include "testing/dos_text.h"
+#include "testing/fake_output_file.h"
 #include "testing/recording_target.h"
 
 namespace brambler {
@@ -194,6 +199,47 @@ TEST(PageLayoutTest, TwoEjectMarksInARowGiveTwoPages) {
   const std::string& heading = f.page.PageHeading();
   EXPECT_EQ(f.target.bytes, "\x0c" + HeadingLines(heading, 1) + "\x0c" + HeadingLines(heading, 2) +
                                 "10 'PG\r\n\x0c" + HeadingLines(heading, 3) + "20 'PG\r\n");
+}
+
+// A listing laid out in a disk file's room gives the bytes it gives line by
+// line: every length of the copy's steps, pieces and chunks, pages, the
+// buffer filled several times over (a line at its end goes by WriteLine),
+// the host text form (which has no room), and lines still in the room when
+// the layout goes, as when a stop ends the listing.
+TEST(PageLayoutTest, ListingInADiskFilesRoomKeepsItsBytes) {
+  std::vector<std::string> lines;
+  for (std::size_t length = 0; length <= 100; ++length) {
+    std::string line;
+    for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('A' + (i + length) % 26);
+    lines.push_back(line);
+  }
+  lines.push_back("AB\nCD");
+  lines.push_back("10 PRINT 'PG");
+  for (FileForm form : {FileForm::kDos, FileForm::kText}) {
+    SCOPED_TRACE(form == FileForm::kDos ? "dos" : "text");
+    Fixture plain;
+    auto file = std::make_unique<FakeOutputFile>();
+    const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
+    DiskTarget disk(std::move(file), form);
+    {
+      PageLayout page(disk, true);
+      page.BuildPageHeading("DEMO.BAS", kDemoTime);
+      plain.page.StartPage();
+      page.StartPage();
+      for (int round = 0; round < 40; ++round) {
+        for (const std::string& line : lines) {
+          plain.page.ListSourceLine(line);
+          page.ListSourceLine(line);
+        }
+      }
+    }
+    disk.Close();
+    ASSERT_GT(plain.target.bytes.size(), 3 * DiskTarget::kBufferSize);
+    const std::string dos = plain.target.bytes + '\x1a';
+    std::string expected = form == FileForm::kDos ? dos : DosAsHostText(dos);
+    if (form == FileForm::kDos) expected.resize((expected.size() + 127) / 128 * 128, '\0');
+    EXPECT_EQ(record->bytes, expected);
+  }
 }
 
 }  // namespace

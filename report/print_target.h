@@ -36,7 +36,7 @@ class PrintTarget {
   // ending a line takes no call; handed back by EndLinesInRoom at the byte
   // past the last line before anything else is written, where any line was
   // laid out. Empty where the target has none at hand: the lines then go
-  // by WriteLine.
+  // by WriteLine; with no bytes at all (no data) where it will never have any.
   virtual std::span<char> LinesRoom() { return {}; }
   virtual void EndLinesInRoom(char* /*end*/) {}
 };
