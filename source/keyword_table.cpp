@@ -86,7 +86,12 @@ std::uint64_t WordAt(std::string_view line, std::size_t at) {
     const std::size_t before = 8 * (sizeof word - left);
     word = std::endian::native == std::endian::little ? word >> before : word << before;
   } else {
-    std::memcpy(&word, line.data() + at, left);
+    // A byte at a time: a copy of a length not known would be a call.
+    for (std::size_t byte = 0; byte < left; ++byte) {
+      const std::size_t shift =
+          std::endian::native == std::endian::little ? 8 * byte : 8 * (sizeof word - 1 - byte);
+      word |= std::uint64_t{static_cast<unsigned char>(line[at + byte])} << shift;
+    }
   }
   return word;
 }

@@ -9,6 +9,7 @@
 #include "platform/run_error.h"
 #include "source/char_class.h"
 #include "source/number_reading.h"
+#include "source/source_reader.h"
 
 namespace brambler {
 namespace {
@@ -70,7 +71,7 @@ PlainField PlainLineNumber(std::string_view line) {
 
 // The first place from at whose bit is set: the line's end has its bit.
 template <std::uint64_t LineMaskBlock::*kMask>
-std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
   // Shifted down to at rather than masked from it: the place is at's own.
   std::uint64_t bits = (masks[block].*kMask) >> (at % 64);
@@ -89,7 +90,7 @@ struct TokenEnd {
   std::size_t end;
 };
 
-TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
+[[gnu::always_inline]] inline TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
   std::uint64_t bits = ~masks[block].word & (~std::uint64_t{0} << (at % 64));
   while (bits == 0) bits = ~masks[++block].word;
@@ -100,7 +101,8 @@ TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
 }
 
 // The first place from at that is a mark or continues no token.
-std::size_t MarkOrBoundary(const LineMaskBlock* masks, std::size_t at) {
+[[gnu::always_inline]] inline std::size_t MarkOrBoundary(const LineMaskBlock* masks,
+                                                         std::size_t at) {
   std::size_t block = at / 64;
   std::uint64_t bits = (masks[block].mark | ~masks[block].word) & (~std::uint64_t{0} << (at % 64));
   while (bits == 0) {
@@ -160,12 +162,16 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
   }
 }
 
-// What a letter with no token pending starts: a keyword, or a name.
-std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanState& state) {
+// What a letter with no token pending starts: a keyword, or a name. Inlined
+// into both scans of the line's tokens, like the takers below.
+template <bool kLongLine>
+[[gnu::always_inline]] inline std::size_t LineScanner::ScanLetter(std::string_view line,
+                                                                  std::size_t at,
+                                                                  ScanState& state) {
   // The next place comes from the keyword's length as found, not through
   // the keyword's number: one load fewer in the chain from step to step.
   const KeywordTable::Match keyword = keywords_.MatchLetterAt(line, at);
-  if (keyword.entry == KeywordTable::kNone) return TakeToken(line, at, state);
+  if (keyword.entry == KeywordTable::kNone) return TakeToken<kLongLine>(line, at, state);
   const KeywordAction action = keyword_actions_[keyword.entry];
   if (action >= KeywordAction::kData) [[unlikely]] {
     if (action == KeywordAction::kRem) return line.size();
@@ -183,33 +189,55 @@ std::size_t LineScanner::ScanLetter(std::string_view line, std::size_t at, ScanS
 // PendingToken runs from start over every character that continues it and is
 // kept at its boundary at once, so the main loop never has a token in progress.
 // Inlined at its three places: a call of its own cost ten instructions a token.
+template <bool kLongLine>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
+  std::size_t place = start;
+#if defined(__GNUC__)
+  // The token's place and the next are made here: made before the keyword
+  // search or kept from the byte's test, they were spilled at every step.
+  asm("" : "+r"(place));
+#endif
   // An opening parenthesis ends the token as its last character, and is
   // then scanned as itself.
-  const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
-  if (state.pending == kPendingCapacity) {
-    FlushPending(state.pending);
-    state.pending = 0;
+  const auto [boundary, end] = TokenBoundary(state.masks, place + 1);
+  const PendingToken token{line.data() + place, static_cast<std::uint32_t>(end - start),
+                           state.erase};
+  if constexpr (kLongLine) {
+    long_line_pending_[state.pending++] = token;
+  } else {
+    pending_[state.pending++] = token;
   }
-  pending_[state.pending++] = {line.data() + start, static_cast<std::uint32_t>(end - start),
-                               state.erase};
   return boundary;
 }
 
 // A line number after GOTO and its kind; a type mark in it ends the reference.
-std::size_t LineScanner::TakeReference(std::string_view line, std::size_t start, ScanState& state) {
-  const std::size_t boundary = TakeToken(line, start, state);
+template <bool kLongLine>
+[[gnu::always_inline]] inline std::size_t LineScanner::TakeReference(std::string_view line,
+                                                                     std::size_t start,
+                                                                     ScanState& state) {
+  const std::size_t boundary = TakeToken<kLongLine>(line, start, state);
   // Inside the token every mark is a type mark.
   state.reference = MarkOrBoundary(state.masks, start + 1) == boundary;
   return boundary;
 }
 
-// A line of more tokens than are kept, out of the scan's way. The count is
-// passed, not the scan's state, which then stays in registers.
-[[gnu::noinline]] void LineScanner::FlushPending(std::size_t count) {
-  sink_.FlushLine(std::span<const PendingToken>(pending_.data(), count), current_line_number_);
+// A line longer than any the reader gives, out of the scan's way, with a
+// state of its own, so that the scan's stays in registers.
+[[gnu::noinline]] void LineScanner::ScanLongLine(std::string_view line, std::size_t at) {
+  if (line.size() > mask_room_) GrowMasks(line.size());
+  classify_(line, masks_.data());
+  if (long_line_pending_.size() < line.size()) long_line_pending_.resize(line.size());
+  ScanState state;
+  state.masks = masks_.data();
+  ScanTokens<true>(line, at, state);
+  FlushLine(long_line_pending_.data(), state.pending);
+}
+
+[[gnu::always_inline]] inline void LineScanner::FlushLine(const PendingToken* room,
+                                                          std::size_t count) {
+  if (count != 0) sink_.FlushLine(std::span<const PendingToken>(room, count), current_line_number_);
 }
 
 // Out of the scan's way, so that the scan stays small enough to be inlined
@@ -231,7 +259,13 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   }
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
+  // Tested only where the scanner makes the masks.
+  static_assert(SourceReader::kLineLimit <= kPendingCapacity);
   if (masks == nullptr) [[unlikely]] {
+    if (line.size() > kPendingCapacity) [[unlikely]] {
+      ScanLongLine(line, field_length);
+      return;
+    }
     if (line.size() > mask_room_) [[unlikely]]
       GrowMasks(line.size());
     classify_(line, masks_.data());
@@ -241,12 +275,19 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   // The scan counts its places as the masks do, from their first: the bytes
   // before the line that this brings in are never visited.
   const std::string_view text(line.data() - mask_start, mask_start + line.size());
-  const std::size_t length = text.size();
+  const std::size_t at = mask_start + field_length;
   ScanState state;
   state.masks = masks;
+  ScanTokens<false>(text, at, state);
+  FlushLine(pending_.data(), state.pending);
+}
+
+template <bool kLongLine>
+[[gnu::always_inline]] inline void LineScanner::ScanTokens(std::string_view text, std::size_t at,
+                                                           ScanState& state) {
+  const std::size_t length = text.size();
   // Each step gives the place of the next character to scan. Between the
   // bytes that start something lie only bytes that change the state.
-  std::size_t at = mask_start + field_length;
   for (;;) {
     std::size_t event;
     // Both states tested at once: most steps are in neither.
@@ -255,7 +296,7 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
       if (state.reference) {
         while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
         if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
-          at = TakeReference(text, at, state);
+          at = TakeReference<kLongLine>(text, at, state);
           continue;
         }
         state.reference = false;
@@ -269,19 +310,15 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
     const char c = text[event];
     // The bytes that start something lie below the letters, but for them.
     if (c >= 'A') [[likely]] {
-      at = ScanLetter(text, event, state);
+      at = ScanLetter<kLongLine>(text, event, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
       at = closing + (closing < length);
     } else if (c == '&') {
-      at = TakeToken(text, event, state);
+      at = TakeToken<kLongLine>(text, event, state);
     } else {
       break;  // the apostrophe: the rest is a remark
     }
-  }
-  if (state.pending != 0) {
-    sink_.FlushLine(std::span<const PendingToken>(pending_.data(), state.pending),
-                    current_line_number_);
   }
 }
 

@@ -171,6 +171,16 @@ TEST_F(LineScannerTest, LineOfMoreTokensThanOneHandOverKeepsThemAllInOrder) {
   }
 }
 
+// Every byte after the field its own token, on either side of the most a
+// line's tokens are kept for without a room of its own.
+TEST_F(LineScannerTest, LineOfATokenEveryByteKeepsThemAll) {
+  for (std::size_t length : {255, 256, 257, 600}) {
+    const std::string line = "10 " + std::string(length - 3, '&');
+    const std::vector<Flushed> expected(length - 3, Flushed{"&", "", 10});
+    EXPECT_EQ(Scan(line), expected) << length;
+  }
+}
+
 TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
   const struct {
     std::string line;
