@@ -83,7 +83,13 @@ std::uint64_t WordAt(std::string_view line, std::size_t at) {
     std::memcpy(&word, line.data() + at, sizeof word);
   } else if (line.size() >= sizeof word) {
     std::memcpy(&word, line.data() + line.size() - sizeof word, sizeof word);
-    const std::size_t before = 8 * (sizeof word - left);
+    std::size_t rest = left;
+#if defined(__GNUC__)
+    // Found here from the bytes left: the line's part of it was made before
+    // the scan and kept on the stack.
+    asm("" : "+r"(rest));
+#endif
+    const std::size_t before = 8 * (sizeof word - rest);
     word = std::endian::native == std::endian::little ? word >> before : word << before;
   } else {
     // A byte at a time: a copy of a length not known would be a call.
