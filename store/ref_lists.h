@@ -61,18 +61,22 @@ class RefLists {
   static constexpr std::uint64_t kSmallestRoom = 4;
   static_assert(kSmallestRoom * sizeof(std::int16_t) >= sizeof(RefList::place));
   static constexpr std::uint32_t kNoRoom = UINT32_MAX;
-  // Rooms this large are allocated one by one, and given back when left.
-  static constexpr std::uint32_t kOwnAllocation = 64;
-  // The long lists hold most references: their rooms grow by a fifth, so
-  // that less of them stands empty (the peak memory of a large program
-  // lies there), while a list is copied about five times over its length.
+  // Rooms this large are allocated one by one, and given back when left;
+  // smaller ones are cut from blocks and kept for the next list of their
+  // size, which costs no allocation.
+  static constexpr std::uint32_t kOwnAllocation = 128;
+  // The long lists hold most references: from this many lines their rooms
+  // grow by a fifth, so that less of them stands empty (the peak memory of
+  // a large program lies there), while a list is copied about five times
+  // over its length.
+  static constexpr std::uint32_t kLongList = 64;
   static constexpr std::array<std::uint32_t, kClasses> kRooms = [] {
     std::array<std::uint32_t, kClasses> rooms{};
     rooms[0] = 0;
     std::uint64_t room = kSmallestRoom;
     for (int c = 1; c < kClasses; ++c) {
       rooms[c] = static_cast<std::uint32_t>(room);
-      const std::uint64_t larger = room < kOwnAllocation ? room * 7 / 5 : room * 6 / 5;
+      const std::uint64_t larger = room < kLongList ? room * 7 / 5 : room * 6 / 5;
       room = std::min<std::uint64_t>(std::max(room + 1, larger), kCountMask);
     }
     return rooms;
