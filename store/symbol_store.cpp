@@ -25,6 +25,9 @@ std::uint64_t InByteOrder(std::uint64_t head) {
 struct HeadedSymbol {
   std::uint64_t head;
   std::uint32_t symbol;
+  // Free for a sort's own use, in what would be the record's padding; not
+  // set when the record is made.
+  std::uint32_t place;
 };
 
 // A head's byte, counted from the least significant, by a load of its own
@@ -417,6 +420,59 @@ bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> m
   return true;
 }
 
+// A name's bytes ranked in byte order: the zero bytes past its end, the
+// type marks, the point, the digits and the letters; a byte of no rank
+// (kNoRank, which a rank's low bits tell apart) leaves a chain to the
+// counting passes.
+constexpr std::uint8_t kNoRank = 0x80;
+constexpr std::size_t kRanks = 42;
+constexpr auto kNameRanks = [] {
+  std::array<std::uint8_t, 256> ranks{};
+  ranks.fill(kNoRank | (kRanks - 1));
+  std::uint8_t rank = 0;
+  for (unsigned byte = 0; byte < ranks.size(); ++byte) {
+    const bool named = byte == 0 || byte == '!' || byte == '#' || byte == '$' || byte == '%' ||
+                       byte == '.' || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z');
+    if (named) ranks[byte] = rank++;
+  }
+  return ranks;
+}();
+// Where fewer, the counting passes cost less than the pairs' tallies.
+constexpr std::size_t kPairSortKeys = 512;
+
+// Names of one chain, which share their first byte, into spare by their
+// next two at once, then each moved down past the larger heads, which stay
+// among the few that share those three bytes: one pass of counting where
+// the bytes' own passes take six or more. Empty where a byte has no rank or
+// more than kFewKeys share three bytes, with spare as it was.
+std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* spare) {
+  std::array<std::uint32_t, kRanks * kRanks + 1> starts{};
+  unsigned ranks = 0;
+  for (HeadedSymbol& key : keys) {
+    const unsigned second = kNameRanks[(key.head >> 48) & 0xff];
+    const unsigned third = kNameRanks[(key.head >> 40) & 0xff];
+    ranks |= second | third;
+    key.place = (second & (kNoRank - 1)) * kRanks + (third & (kNoRank - 1));
+    ++starts[key.place + 1];
+  }
+  if ((ranks & kNoRank) != 0) return {};
+  std::uint32_t most = 0;
+  for (std::size_t place = 1; place < starts.size(); ++place) {
+    most = std::max(most, starts[place]);
+    starts[place] += starts[place - 1];
+  }
+  if (most > kFewKeys) return {};
+  for (const HeadedSymbol& key : keys) spare[starts[key.place]++] = key;
+  const std::span<HeadedSymbol> sorted(spare, keys.size());
+  for (std::size_t at = 1; at < sorted.size(); ++at) {
+    const HeadedSymbol key = sorted[at];
+    std::size_t to = at;
+    for (; to > 0 && sorted[to - 1].head > key.head; --to) sorted[to] = sorted[to - 1];
+    sorted[to] = key;
+  }
+  return sorted;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
@@ -479,7 +535,8 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     std::uint64_t all_set = ~std::uint64_t{0};
     for (std::size_t at = 0; at < members.size(); ++at) {
       const std::uint64_t head = InByteOrder(HeadOf(symbols[members[at]]));
-      unsorted[at] = {head, members[at]};
+      unsorted[at].head = head;
+      unsorted[at].symbol = members[at];
       any_set |= head;
       all_set &= head;
     }
@@ -489,7 +546,13 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
       if (ending_places.empty()) ending_places.assign(kEndingPlaces, kFreePlace);
       if (SortByEnding(unsorted, members, ending_places.data())) continue;
     }
-    const std::span<HeadedSymbol> keys = SortByHead(unsorted, spare.get(), varying);
+    std::span<HeadedSymbol> keys;
+    // The last chain's names need not share their first byte.
+    if (members.size() >= kPairSortKeys && (symbols[members[0]].word & kNameBit) != 0 &&
+        (varying >> 56) == 0) {
+      keys = SortByPair(unsorted, spare.get());
+    }
+    if (keys.empty()) keys = SortByHead(unsorted, spare.get(), varying);
     // Equal heads (of texts longer than a head, or of texts that differ in
     // zero bytes at their ends) are rare: told by the sorted neighbours as the
     // order is copied out, rather than by each symbol's length beforehand.

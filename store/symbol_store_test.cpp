@@ -426,5 +426,39 @@ TEST(SymbolStoreTest, LongChainsOfKeysEndingInDigitsKeepByteOrder) {
   }
 }
 
+// Long chains of names, sorted by their second and third bytes at once where
+// those are a name's usual bytes and few names share three: byte order, also
+// with heads shared by longer names, a byte of another kind in either place,
+// and more names sharing three bytes than are moved down one by one.
+TEST(SymbolStoreTest, LongChainsOfNamesKeepByteOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> extra;
+  };
+  std::vector<Case> cases = {{"usual bytes", {}},
+                             {"another byte second", {"M@"}},
+                             {"another byte third", {"MA&"}},
+                             {"many sharing three bytes", {}}};
+  for (int n = 0; n < 40; ++n) cases[3].extra.push_back("MZZ" + std::to_string(n));
+  constexpr std::string_view kUsual = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.$%!#";
+  std::mt19937 random(7);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> names = c.extra;
+    for (int i = 0; i < 3000; ++i) {
+      std::string name = "M";
+      for (std::size_t length = random() % 12; length > 0; --length) {
+        name += kUsual[random() % kUsual.size()];
+      }
+      names.push_back(name);
+    }
+    SymbolStore store;
+    FileAll(store, names, 10);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    EXPECT_EQ(Texts(store), names);
+  }
+}
+
 }  // namespace
 }  // namespace brambler
