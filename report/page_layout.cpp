@@ -100,11 +100,23 @@ void PageLayout::StartPage() {
     // The number goes in place after the heading, in room kept for the longest.
     const auto length = static_cast<std::size_t>(end - begin);
     std::memcpy(page_line_.data() + heading_size_, begin, length);
-    output_.WriteLine(
-        std::string_view(page_line_.data(), heading_size_ + length).substr(form_feed ? 0 : 1));
-    output_.WriteLine("");
-    output_.WriteLine("");
+    const std::string_view line =
+        std::string_view(page_line_.data(), heading_size_ + length).substr(form_feed ? 0 : 1);
     page_line_count_ = kLinesAfterHeading;
+    // With its two empty lines, laid out at once where the target has room.
+    const std::span<char> room = output_.LinesRoom();
+    if (room.size() >= line.size() + kLinesAfterHeading * kLineEnd) {
+      std::memcpy(room.data(), line.data(), line.size());
+      char* const ends = room.data() + line.size();
+      for (int at = 0; at < kLinesAfterHeading; ++at) {
+        std::memcpy(ends + at * kLineEnd, kLineEndBytes, kLineEnd);
+      }
+      output_.EndLinesInRoom(ends + kLinesAfterHeading * kLineEnd);
+      return;
+    }
+    output_.WriteLine(line);
+    output_.WriteLine("");
+    output_.WriteLine("");
     return;
   }
   if (form_feed) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
