@@ -72,36 +72,6 @@ int SearchRank(std::string_view entry) {
   return rank;
 }
 
-// The line's bytes from at, zero-padded to eight: no keyword holds a zero
-// byte, so a keyword that runs past the line's end never matches.
-std::uint64_t WordAt(std::string_view line, std::size_t at) {
-  std::uint64_t word = 0;
-  const std::size_t left = line.size() - at;
-  // One load where eight bytes remain, as they mostly do; near the end of a
-  // line of eight or more, of its last eight, shifted.
-  if (left >= sizeof word) {
-    std::memcpy(&word, line.data() + at, sizeof word);
-  } else if (line.size() >= sizeof word) {
-    std::memcpy(&word, line.data() + line.size() - sizeof word, sizeof word);
-    std::size_t rest = left;
-#if defined(__GNUC__)
-    // Found here from the bytes left: the line's part of it was made before
-    // the scan and kept on the stack.
-    asm("" : "+r"(rest));
-#endif
-    const std::size_t before = 8 * (sizeof word - rest);
-    word = std::endian::native == std::endian::little ? word >> before : word << before;
-  } else {
-    // A byte at a time: a copy of a length not known would be a call.
-    for (std::size_t byte = 0; byte < left; ++byte) {
-      const std::size_t shift =
-          std::endian::native == std::endian::little ? 8 * byte : 8 * (sizeof word - 1 - byte);
-      word |= std::uint64_t{static_cast<unsigned char>(line[at + byte])} << shift;
-    }
-  }
-  return word;
-}
-
 }  // namespace
 
 void KeywordTable::LoadKeywordTable() {
@@ -153,21 +123,6 @@ void KeywordTable::LoadPairIndex() {
                        return SearchRank(entries_[a.entry]) < SearchRank(entries_[b.entry]);
                      });
     start = end + 1;
-  }
-}
-
-// The first entry of the run's candidates that stands in the line at at; the
-// run's end matches every word and gives kNone.
-const KeywordTable::Candidate& KeywordTable::SearchPair(std::string_view line, std::size_t at,
-                                                        int first) const {
-  const std::uint64_t word = WordAt(line, at);
-  // The inner loop needs only the word and the candidate: the scan around
-  // it then keeps its own values in registers.
-  for (const Candidate* candidate = &candidates_[first];; ++candidate) {
-    while ((word & candidate->mask) != candidate->word) ++candidate;
-    if (candidate->length <= kWordBytes) return *candidate;
-    const std::size_t end = at + candidate->length;
-    if (end <= line.size() && WordAt(line, end - kWordBytes) == candidate->tail) return *candidate;
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace brambler {
@@ -39,10 +41,12 @@ class KeywordTable {
     int entry;  // kNone when there is none
     std::size_t length;
   };
+  // With room_past, the line has two bytes past its end that may be read.
+  template <bool kRoomPast = false>
   Match MatchLetterAt(std::string_view line, std::size_t at) const {
-    // The byte at the line's end, which may be read, stands in for the second
-    // and third past it: it can only let through what the search rejects, as
-    // no keyword fits there.
+    // The bytes past the line's end (without room_past the byte at its end,
+    // which may be read, for the second and third past it) can only let
+    // through what the search rejects, as no keyword fits there.
     // The letter's code is its distance from "A": no table load, and the
     // distance is taken in the place's constant part.
     const std::size_t pair = static_cast<unsigned char>(line[at]) * std::size_t{256} +
@@ -50,7 +54,8 @@ class KeywordTable {
     const int first = pair_first_[pair - std::size_t{'A'} * 256];
     // The third byte rules out most names whose pair begins a keyword, in
     // the same test as those whose pair begins none.
-    const unsigned third = static_cast<unsigned char>(line.data()[std::min(at + 2, line.size())]);
+    const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
+    const unsigned third = static_cast<unsigned char>(line.data()[third_at]);
     if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
     const Candidate& found = SearchPair(line, at, first);
     return {found.entry, found.length};
@@ -72,7 +77,11 @@ class KeywordTable {
   void LoadKeywordTable();
   void LoadPairIndex();
   struct Candidate;
-  const Candidate& SearchPair(std::string_view line, std::size_t at, int first) const;
+  // In this header, so that both of the scanner's copies of its loop take
+  // the search inline: called, it saved and moved the scan's registers.
+  [[gnu::always_inline]] const Candidate& SearchPair(std::string_view line, std::size_t at,
+                                                     int first) const;
+  static std::uint64_t WordAt(std::string_view line, std::size_t at);
   int PairOf(char first, char second) const {
     return code_[static_cast<unsigned char>(first)] * 256 + static_cast<unsigned char>(second);
   }
@@ -102,5 +111,50 @@ class KeywordTable {
   // low six bits (all, for a keyword of two); kNoCandidates' is empty.
   std::array<std::uint64_t, kCandidateSlots> third_bytes_{};
 };
+
+// The line's bytes from at, zero-padded to eight: no keyword holds a zero
+// byte, so a keyword that runs past the line's end never matches.
+inline std::uint64_t KeywordTable::WordAt(std::string_view line, std::size_t at) {
+  std::uint64_t word = 0;
+  const std::size_t left = line.size() - at;
+  // One load where eight bytes remain, as they mostly do; near the end of a
+  // line of eight or more, of its last eight, shifted.
+  if (left >= sizeof word) {
+    std::memcpy(&word, line.data() + at, sizeof word);
+  } else if (line.size() >= sizeof word) {
+    std::memcpy(&word, line.data() + line.size() - sizeof word, sizeof word);
+    std::size_t rest = left;
+#if defined(__GNUC__)
+    // Found here from the bytes left: the line's part of it was made before
+    // the scan and kept on the stack.
+    asm("" : "+r"(rest));
+#endif
+    const std::size_t before = 8 * (sizeof word - rest);
+    word = std::endian::native == std::endian::little ? word >> before : word << before;
+  } else {
+    // A byte at a time: a copy of a length not known would be a call.
+    for (std::size_t byte = 0; byte < left; ++byte) {
+      const std::size_t shift =
+          std::endian::native == std::endian::little ? 8 * byte : 8 * (sizeof word - 1 - byte);
+      word |= std::uint64_t{static_cast<unsigned char>(line[at + byte])} << shift;
+    }
+  }
+  return word;
+}
+
+// The first entry of the run's candidates that stands in the line at at; the
+// run's end matches every word and gives kNone.
+inline const KeywordTable::Candidate& KeywordTable::SearchPair(std::string_view line,
+                                                               std::size_t at, int first) const {
+  const std::uint64_t word = WordAt(line, at);
+  // The inner loop needs only the word and the candidate: the scan around
+  // it then keeps its own values in registers.
+  for (const Candidate* candidate = &candidates_[first];; ++candidate) {
+    while ((word & candidate->mask) != candidate->word) ++candidate;
+    if (candidate->length <= kWordBytes) return *candidate;
+    const std::size_t end = at + candidate->length;
+    if (end <= line.size() && WordAt(line, end - kWordBytes) == candidate->tail) return *candidate;
+  }
+}
 
 }  // namespace brambler

@@ -81,5 +81,23 @@ TEST(KeywordTableTest, MatchLetterAtFindsEveryEntryWhereverItEnds) {
   }
 }
 
+// With room past the line's end, the bytes there may complete a keyword
+// that the line cuts: what is found is what the line alone holds.
+TEST(KeywordTableTest, MatchLetterAtWithRoomPastSeesOnlyTheLine) {
+  const KeywordTable table;
+  for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
+    const std::string entry(table.Entry(k));
+    for (std::size_t cut = 1; cut < entry.size(); ++cut) {
+      const std::string text = "X=" + entry + "       ";
+      const std::string_view line = std::string_view(text).substr(0, 2 + cut);
+      const std::string alone(line);
+      const KeywordTable::Match match = table.MatchLetterAt<true>(line, 2);
+      const KeywordTable::Match expected = table.MatchLetterAt(alone, 2);
+      EXPECT_EQ(match.entry, expected.entry) << line;
+      EXPECT_EQ(match.length, expected.length) << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brambler

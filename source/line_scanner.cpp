@@ -164,14 +164,14 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
 
 // What a letter with no token pending starts: a keyword, or a name. Inlined
 // into both scans of the line's tokens, like the takers below.
-template <bool kLongLine>
+template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::ScanLetter(std::string_view line,
                                                                   std::size_t at,
                                                                   ScanState& state) {
   // The next place comes from the keyword's length as found, not through
   // the keyword's number: one load fewer in the chain from step to step.
-  const KeywordTable::Match keyword = keywords_.MatchLetterAt(line, at);
-  if (keyword.entry == KeywordTable::kNone) return TakeToken<kLongLine>(line, at, state);
+  const KeywordTable::Match keyword = keywords_.MatchLetterAt<!kOwnMasks>(line, at);
+  if (keyword.entry == KeywordTable::kNone) return TakeToken<kOwnMasks>(line, at, state);
   const KeywordAction action = keyword_actions_[keyword.entry];
   if (action >= KeywordAction::kData) [[unlikely]] {
     if (action == KeywordAction::kRem) return line.size();
@@ -189,7 +189,7 @@ template <bool kLongLine>
 // PendingToken runs from start over every character that continues it and is
 // kept at its boundary at once, so the main loop never has a token in progress.
 // Inlined at its three places: a call of its own cost ten instructions a token.
-template <bool kLongLine>
+template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
@@ -204,8 +204,8 @@ template <bool kLongLine>
   const auto [boundary, end] = TokenBoundary(state.masks, place + 1);
   const PendingToken token{line.data() + place, static_cast<std::uint32_t>(end - start),
                            state.erase};
-  if constexpr (kLongLine) {
-    long_line_pending_[state.pending++] = token;
+  if constexpr (kOwnMasks) {
+    own_masks_pending_[state.pending++] = token;
   } else {
     pending_[state.pending++] = token;
   }
@@ -213,26 +213,26 @@ template <bool kLongLine>
 }
 
 // A line number after GOTO and its kind; a type mark in it ends the reference.
-template <bool kLongLine>
+template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeReference(std::string_view line,
                                                                      std::size_t start,
                                                                      ScanState& state) {
-  const std::size_t boundary = TakeToken<kLongLine>(line, start, state);
+  const std::size_t boundary = TakeToken<kOwnMasks>(line, start, state);
   // Inside the token every mark is a type mark.
   state.reference = MarkOrBoundary(state.masks, start + 1) == boundary;
   return boundary;
 }
 
-// A line longer than any the reader gives, out of the scan's way, with a
-// state of its own, so that the scan's stays in registers.
-[[gnu::noinline]] void LineScanner::ScanLongLine(std::string_view line, std::size_t at) {
+// A line the reader did not sort, of any length, out of the scan's way, with
+// a state of its own, so that the scan's stays in registers.
+[[gnu::noinline]] void LineScanner::ScanWithOwnMasks(std::string_view line, std::size_t at) {
   if (line.size() > mask_room_) GrowMasks(line.size());
   classify_(line, masks_.data());
-  if (long_line_pending_.size() < line.size()) long_line_pending_.resize(line.size());
+  if (own_masks_pending_.size() < line.size()) own_masks_pending_.resize(line.size());
   ScanState state;
   state.masks = masks_.data();
   ScanTokens<true>(line, at, state);
-  FlushLine(long_line_pending_.data(), state.pending);
+  FlushLine(own_masks_pending_.data(), state.pending);
 }
 
 [[gnu::always_inline]] inline void LineScanner::FlushLine(const PendingToken* room,
@@ -259,18 +259,10 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   }
   ReadLineNumber(line.substr(0, field_length), plain.value);
 
-  // Tested only where the scanner makes the masks.
   static_assert(SourceReader::kLineLimit <= kPendingCapacity);
   if (masks == nullptr) [[unlikely]] {
-    if (line.size() > kPendingCapacity) [[unlikely]] {
-      ScanLongLine(line, field_length);
-      return;
-    }
-    if (line.size() > mask_room_) [[unlikely]]
-      GrowMasks(line.size());
-    classify_(line, masks_.data());
-    masks = masks_.data();
-    mask_start = 0;
+    ScanWithOwnMasks(line, field_length);
+    return;
   }
   // The scan counts its places as the masks do, from their first: the bytes
   // before the line that this brings in are never visited.
@@ -282,7 +274,7 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   FlushLine(pending_.data(), state.pending);
 }
 
-template <bool kLongLine>
+template <bool kOwnMasks>
 [[gnu::always_inline]] inline void LineScanner::ScanTokens(std::string_view text, std::size_t at,
                                                            ScanState& state) {
   const std::size_t length = text.size();
@@ -296,7 +288,7 @@ template <bool kLongLine>
       if (state.reference) {
         while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
         if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
-          at = TakeReference<kLongLine>(text, at, state);
+          at = TakeReference<kOwnMasks>(text, at, state);
           continue;
         }
         state.reference = false;
@@ -310,12 +302,12 @@ template <bool kLongLine>
     const char c = text[event];
     // The bytes that start something lie below the letters, but for them.
     if (c >= 'A') [[likely]] {
-      at = ScanLetter<kLongLine>(text, event, state);
+      at = ScanLetter<kOwnMasks>(text, event, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
       at = closing + (closing < length);
     } else if (c == '&') {
-      at = TakeToken<kLongLine>(text, event, state);
+      at = TakeToken<kOwnMasks>(text, event, state);
     } else {
       break;  // the apostrophe: the rest is a remark
     }

@@ -23,7 +23,8 @@ class LineScanner {
   // before the line, made by whoever found its end; or nullptr: the scanner
   // then makes the line's. The line has kLineRoomPast bytes past its end
   // that may be read: its tokens are handed on as views into it. A line
-  // given with masks is at most kPendingCapacity bytes, as the reader's are.
+  // given with masks is at most kPendingCapacity bytes, as the reader's are;
+  // of one without, only the byte at its end is read.
   void ScanLine(std::string_view line, const LineMaskBlock* masks = nullptr,
                 std::size_t mask_start = 0);
   // Counted exactly; shown as the single-precision reals the report prints.
@@ -44,25 +45,26 @@ class LineScanner {
     std::size_t pending = 0;
     const LineMaskBlock* masks = nullptr;
   };
-  // A line holds at most a token a byte: the tokens of one of up to this
-  // many bytes (every line the reader gives) are kept here, so that none is
-  // tested against the room; a longer line's in a room of its own.
+  // A line holds at most a token a byte: the tokens of one given with masks
+  // (every line the reader gives) are kept here, so that none is tested
+  // against the room; those of a line without, in a room of its own.
   static constexpr std::size_t kPendingCapacity = 256;
 
   // plain is the field's value where it is plain digits, else -1.
   void ReadLineNumber(std::string_view field, long plain);
   // Each gives the place of the character after those it took; each of a
-  // long line keeps its tokens in the long line's room.
-  template <bool kLongLine>
+  // line whose masks the scanner made keeps its tokens in that line's room,
+  // and reads no byte past the line's end.
+  template <bool kOwnMasks>
   std::size_t ScanLetter(std::string_view line, std::size_t at, ScanState& state);
-  template <bool kLongLine>
+  template <bool kOwnMasks>
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
-  template <bool kLongLine>
+  template <bool kOwnMasks>
   std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
   // The line's tokens from at, text's places counted as its masks' are.
-  template <bool kLongLine>
+  template <bool kOwnMasks>
   void ScanTokens(std::string_view text, std::size_t at, ScanState& state);
-  void ScanLongLine(std::string_view line, std::size_t at);
+  void ScanWithOwnMasks(std::string_view line, std::size_t at);
   void FlushLine(const PendingToken* room, std::size_t count);
   // Room for the masks of a line of this length.
   void GrowMasks(std::size_t length);
@@ -77,7 +79,7 @@ class LineScanner {
   float current_line_number_ = 0;
   std::uint64_t byte_total_ = 0;
   std::array<PendingToken, kPendingCapacity> pending_;
-  std::vector<PendingToken> long_line_pending_;
+  std::vector<PendingToken> own_masks_pending_;
   // Room for the masks of the longest line yet, those the reader gives at
   // first; the length it has room for is kept, not found from its size.
   static constexpr std::size_t kFirstMaskRoom = 255;
