@@ -111,7 +111,15 @@ void PageLayout::StartPage() {
       for (int at = 0; at < kLinesAfterHeading; ++at) {
         std::memcpy(ends + at * kLineEnd, kLineEndBytes, kLineEnd);
       }
-      output_.EndLinesInRoom(ends + kLinesAfterHeading * kLineEnd);
+      // The listing's lines go on in the same room; a section's pages are
+      // written on by others.
+      char* const past = ends + kLinesAfterHeading * kLineEnd;
+      if (in_section_) {
+        output_.EndLinesInRoom(past);
+        return;
+      }
+      room_at_ = past;
+      room_end_ = room.data() + room.size();
       return;
     }
     output_.WriteLine(line);
@@ -132,6 +140,7 @@ void PageLayout::StartPage() {
 
 void PageLayout::StartSection() {
   GiveBackRoom();
+  in_section_ = true;
   page_number_ = 0;
   page_line_count_ = kLineCountAtSectionStart;
 }

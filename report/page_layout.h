@@ -41,7 +41,7 @@ class PageLayout {
   // holds_line_feed: whether source_line holds a LF, as its reader tells.
   void ListSourceLine(std::string_view source_line, bool holds_line_feed);
 
-  // Written to only after StartPage or StartSection, which hand back the listing's room.
+  // Written to only after StartSection, which hands back the listing's room.
   PrintTarget& Output() const { return output_; }
   const std::string& PageHeading() const { return page_heading_; }
   // A section of its own, as the cross reference after the listing: its pages
@@ -74,6 +74,8 @@ class PageLayout {
   char* room_at_ = nullptr;
   char* room_end_ = nullptr;
   bool asks_room_ = true;
+  // After StartSection, whose pages are written on by others.
+  bool in_section_ = false;
 };
 
 }  // namespace brambler
