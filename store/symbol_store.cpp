@@ -421,38 +421,47 @@ bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> m
 }
 
 // A name's bytes ranked in byte order: the zero bytes past its end, the
-// type marks, the point, the digits and the letters; a byte of no rank
+// type marks, an array's parenthesis, the point, the digits and the letters; a byte of no rank
 // (kNoRank, which a rank's low bits tell apart) leaves a chain to the
 // counting passes.
 constexpr std::uint8_t kNoRank = 0x80;
-constexpr std::size_t kRanks = 42;
+constexpr std::size_t kRanks = 43;
 constexpr auto kNameRanks = [] {
   std::array<std::uint8_t, 256> ranks{};
   ranks.fill(kNoRank | (kRanks - 1));
   std::uint8_t rank = 0;
   for (unsigned byte = 0; byte < ranks.size(); ++byte) {
     const bool named = byte == 0 || byte == '!' || byte == '#' || byte == '$' || byte == '%' ||
-                       byte == '.' || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z');
+                       byte == '(' || byte == '.' || (byte >= '0' && byte <= '9') ||
+                       (byte >= 'A' && byte <= 'Z');
     if (named) ranks[byte] = rank++;
   }
   return ranks;
 }();
 // Where fewer, the counting passes cost less than the pairs' tallies.
 constexpr std::size_t kPairSortKeys = 512;
+constexpr std::size_t kByteSortKeys = 64;
 
 // Names of one chain, which share their first byte, into spare by their
 // next two at once, then each moved down past the larger heads, which stay
 // among the few that share those three bytes: one pass of counting where
 // the bytes' own passes take six or more. Empty where a byte has no rank or
 // more than kFewKeys share three bytes, with spare as it was.
+template <std::size_t kBytes>
 std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* spare) {
-  std::array<std::uint32_t, kRanks * kRanks + 1> starts{};
+  static_assert(kBytes == 1 || kBytes == 2);
+  std::array<std::uint32_t, (kBytes == 2 ? kRanks * kRanks : kRanks) + 1> starts{};
   unsigned ranks = 0;
   for (HeadedSymbol& key : keys) {
     const unsigned second = kNameRanks[(key.head >> 48) & 0xff];
-    const unsigned third = kNameRanks[(key.head >> 40) & 0xff];
-    ranks |= second | third;
-    key.place = (second & (kNoRank - 1)) * kRanks + (third & (kNoRank - 1));
+    if constexpr (kBytes == 2) {
+      const unsigned third = kNameRanks[(key.head >> 40) & 0xff];
+      ranks |= second | third;
+      key.place = (second & (kNoRank - 1)) * kRanks + (third & (kNoRank - 1));
+    } else {
+      ranks |= second;
+      key.place = second & (kNoRank - 1);
+    }
     ++starts[key.place + 1];
   }
   if ((ranks & kNoRank) != 0) return {};
@@ -548,9 +557,10 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     }
     std::span<HeadedSymbol> keys;
     // The last chain's names need not share their first byte.
-    if (members.size() >= kPairSortKeys && (symbols[members[0]].word & kNameBit) != 0 &&
+    if (members.size() >= kByteSortKeys && (symbols[members[0]].word & kNameBit) != 0 &&
         (varying >> 56) == 0) {
-      keys = SortByPair(unsorted, spare.get());
+      keys = members.size() >= kPairSortKeys ? SortByPair<2>(unsorted, spare.get())
+                                             : SortByPair<1>(unsorted, spare.get());
     }
     if (keys.empty()) keys = SortByHead(unsorted, spare.get(), varying);
     // Equal heads (of texts longer than a head, or of texts that differ in

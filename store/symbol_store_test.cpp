@@ -426,26 +426,30 @@ TEST(SymbolStoreTest, LongChainsOfKeysEndingInDigitsKeepByteOrder) {
   }
 }
 
-// Long chains of names, sorted by their second and third bytes at once where
-// those are a name's usual bytes and few names share three: byte order, also
-// with heads shared by longer names, a byte of another kind in either place,
-// and more names sharing three bytes than are moved down one by one.
+// Long chains of names, sorted by their second byte, or second and third,
+// at once where those are a name's usual bytes and few names share them:
+// byte order, also with heads shared by longer names, a byte of another
+// kind in either place, and more names sharing three bytes than are moved
+// down one by one.
 TEST(SymbolStoreTest, LongChainsOfNamesKeepByteOrder) {
   struct Case {
     const char* name;
+    int count;
     std::vector<std::string> extra;
   };
-  std::vector<Case> cases = {{"usual bytes", {}},
-                             {"another byte second", {"M@"}},
-                             {"another byte third", {"MA&"}},
-                             {"many sharing three bytes", {}}};
-  for (int n = 0; n < 40; ++n) cases[3].extra.push_back("MZZ" + std::to_string(n));
-  constexpr std::string_view kUsual = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.$%!#";
+  std::vector<Case> cases = {{"usual bytes", 3000, {}},
+                             {"usual bytes, a shorter chain", 300, {}},
+                             {"another byte second", 3000, {"M@"}},
+                             {"another byte second, a shorter chain", 300, {"M@"}},
+                             {"another byte third", 3000, {"MA&"}},
+                             {"many sharing three bytes", 3000, {}}};
+  for (int n = 0; n < 40; ++n) cases.back().extra.push_back("MZZ" + std::to_string(n));
+  constexpr std::string_view kUsual = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.$%!#(";
   std::mt19937 random(7);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> names = c.extra;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < c.count; ++i) {
       std::string name = "M";
       for (std::size_t length = random() % 12; length > 0; --length) {
         name += kUsual[random() % kUsual.size()];
