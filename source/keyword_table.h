@@ -57,7 +57,7 @@ class KeywordTable {
     const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
     const unsigned third = static_cast<unsigned char>(line.data()[third_at]);
     if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
-    const Candidate& found = SearchPair(line, at, first);
+    const Candidate& found = SearchPair<kRoomPast>(line, at, first);
     return {found.entry, found.length};
   }
 
@@ -79,6 +79,7 @@ class KeywordTable {
   struct Candidate;
   // In this header, so that both of the scanner's copies of its loop take
   // the search inline: called, it saved and moved the scan's registers.
+  template <bool kRoomPast = false>
   [[gnu::always_inline]] const Candidate& SearchPair(std::string_view line, std::size_t at,
                                                      int first) const;
   static std::uint64_t WordAt(std::string_view line, std::size_t at);
@@ -144,15 +145,24 @@ inline std::uint64_t KeywordTable::WordAt(std::string_view line, std::size_t at)
 
 // The first entry of the run's candidates that stands in the line at at; the
 // run's end matches every word and gives kNone.
+// With room past the line's end, the word is read whole and a keyword that
+// runs past the end is passed over when it matches, not kept from matching.
+template <bool kRoomPast>
 inline const KeywordTable::Candidate& KeywordTable::SearchPair(std::string_view line,
                                                                std::size_t at, int first) const {
-  const std::uint64_t word = WordAt(line, at);
+  std::uint64_t word;
+  if constexpr (kRoomPast) {
+    std::memcpy(&word, line.data() + at, sizeof word);
+  } else {
+    word = WordAt(line, at);
+  }
   // The inner loop needs only the word and the candidate: the scan around
   // it then keeps its own values in registers.
   for (const Candidate* candidate = &candidates_[first];; ++candidate) {
     while ((word & candidate->mask) != candidate->word) ++candidate;
-    if (candidate->length <= kWordBytes) return *candidate;
     const std::size_t end = at + candidate->length;
+    if (kRoomPast && end > line.size()) continue;
+    if (candidate->length <= kWordBytes) return *candidate;
     if (end <= line.size() && WordAt(line, end - kWordBytes) == candidate->tail) return *candidate;
   }
 }
