@@ -49,9 +49,9 @@ bool PlainInWord(std::string_view line, PlainField& field) {
   }
   // The first digit lands in the highest place, behind leading zeros.
   std::uint64_t value = digits << (8 * (sizeof word - count));
-  value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
-  value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
-  value = (value * 10000 + (value >> 32)) & 0xFFFFFFFF;
+  value = ((value * (10 << 8 | 1)) >> 8) & 0x00FF00FF00FF00FF;
+  value = ((value * (100 << 16 | 1)) >> 16) & 0x0000FFFF0000FFFF;
+  value = (value * (std::uint64_t{10000} << 32 | 1)) >> 32;
   field = {static_cast<long>(value), static_cast<std::size_t>(count) + 1};
   return true;
 }
