@@ -92,10 +92,16 @@ struct TokenEnd {
 
 [[gnu::always_inline]] inline TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
   std::size_t block = at / 64;
-  std::uint64_t bits = ~masks[block].word & (~std::uint64_t{0} << (at % 64));
-  while (bits == 0) bits = ~masks[++block].word;
+  // Shifted down to at, as the next step is found.
+  std::uint64_t bits = ~masks[block].word >> (at % 64);
+  if (bits != 0) [[likely]] {
+    const std::size_t boundary = at + LowestSet(bits);
+    // A mark that continues no token is a parenthesis.
+    return {boundary, boundary + ((masks[block].mark >> (boundary % 64)) & 1)};
+  }
+  do bits = ~masks[++block].word;
+  while (bits == 0);
   const std::size_t place = LowestSet(bits);
-  // A mark that continues no token is a parenthesis.
   const std::size_t boundary = block * 64 + place;
   return {boundary, boundary + ((masks[block].mark >> place) & 1)};
 }
