@@ -110,11 +110,13 @@ struct TokenEnd {
 [[gnu::always_inline]] inline std::size_t MarkOrBoundary(const LineMaskBlock* masks,
                                                          std::size_t at) {
   std::size_t block = at / 64;
-  std::uint64_t bits = (masks[block].mark | ~masks[block].word) & (~std::uint64_t{0} << (at % 64));
-  while (bits == 0) {
+  std::uint64_t bits = (masks[block].mark | ~masks[block].word) >> (at % 64);
+  if (bits != 0) [[likely]]
+    return at + LowestSet(bits);
+  do {
     ++block;
     bits = masks[block].mark | ~masks[block].word;
-  }
+  } while (bits == 0);
   return block * 64 + LowestSet(bits);
 }
 
