@@ -438,6 +438,20 @@ constexpr auto kNameRanks = [] {
   }
   return ranks;
 }();
+// The second and the third byte's part of a place among kRanks * kRanks,
+// each by one look-up; a byte of no rank sets a bit of its own above any place.
+constexpr unsigned kPlaceBits = 0x3fff;
+static_assert(kRanks * kRanks <= kPlaceBits);
+template <unsigned kWeight, unsigned kUnranked>
+constexpr auto kPairPart = [] {
+  std::array<std::uint16_t, 256> parts{};
+  for (std::size_t byte = 0; byte < parts.size(); ++byte) {
+    const unsigned rank = kNameRanks[byte];
+    parts[byte] = static_cast<std::uint16_t>((rank & (kNoRank - 1)) * kWeight |
+                                             ((rank & kNoRank) != 0 ? kUnranked : 0));
+  }
+  return parts;
+}();
 // Where fewer, the counting passes cost less than the pairs' tallies.
 constexpr std::size_t kPairSortKeys = 512;
 constexpr std::size_t kByteSortKeys = 64;
@@ -453,18 +467,14 @@ std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* s
   std::array<std::uint32_t, (kBytes == 2 ? kRanks * kRanks : kRanks) + 1> starts{};
   unsigned ranks = 0;
   for (HeadedSymbol& key : keys) {
-    const unsigned second = kNameRanks[(key.head >> 48) & 0xff];
-    if constexpr (kBytes == 2) {
-      const unsigned third = kNameRanks[(key.head >> 40) & 0xff];
-      ranks |= second | third;
-      key.place = (second & (kNoRank - 1)) * kRanks + (third & (kNoRank - 1));
-    } else {
-      ranks |= second;
-      key.place = second & (kNoRank - 1);
-    }
+    const unsigned place = kBytes == 2 ? kPairPart<kRanks, 0x8000>[(key.head >> 48) & 0xff] +
+                                             kPairPart<1, 0x4000>[(key.head >> 40) & 0xff]
+                                       : kPairPart<1, 0x4000>[(key.head >> 48) & 0xff];
+    ranks |= place;
+    key.place = place & kPlaceBits;
     ++starts[key.place + 1];
   }
-  if ((ranks & kNoRank) != 0) return {};
+  if ((ranks & ~kPlaceBits) != 0) return {};
   std::uint32_t most = 0;
   for (std::size_t place = 1; place < starts.size(); ++place) {
     most = std::max(most, starts[place]);
