@@ -484,6 +484,8 @@ std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* s
   for (const HeadedSymbol& key : keys) spare[starts[key.place]++] = key;
   const std::span<HeadedSymbol> sorted(spare, keys.size());
   for (std::size_t at = 1; at < sorted.size(); ++at) {
+    // Most keys are alone in their place, so already after the one before.
+    if (sorted[at - 1].head <= sorted[at].head) continue;
     const HeadedSymbol key = sorted[at];
     std::size_t to = at;
     for (; to > 0 && sorted[to - 1].head > key.head; --to) sorted[to] = sorted[to - 1];
