@@ -56,7 +56,8 @@ class KeywordTable {
     // the same test as those whose pair begins none.
     const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
     const unsigned third = static_cast<unsigned char>(line.data()[third_at]);
-    if (((third_bytes_[first] >> (third % 64)) & 1) == 0) return {kNone, 0};
+    if (((third_bytes_[first] >> (third % 64)) & 1) == 0) [[likely]]
+      return {kNone, 0};
     const Candidate& found = SearchPair<kRoomPast>(line, at, first);
     return {found.entry, found.length};
   }
