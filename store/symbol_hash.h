@@ -9,6 +9,17 @@
 
 namespace brambler {
 
+// The bits of a word loaded from memory that hold its first size bytes,
+// for each size from 0 to 8.
+constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> HeadMaskTable() {
+  std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
+  for (std::size_t size = 1; size < masks.size(); ++size) {
+    const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * size);
+    masks[size] = std::endian::native == std::endian::little ? ones : ones << (64 - 8 * size);
+  }
+  return masks;
+}
+
 // What is worked out of a key once per token to find its symbol: its first
 // eight bytes, zero-padded, and its hash, in which kind tells names from
 // number-like keys, as both may have the same text.
@@ -70,14 +81,8 @@ class SymbolHash {
 
  private:
   static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kHeadMasks = [] {
-    std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
-    for (std::size_t size = 1; size < masks.size(); ++size) {
-      const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * size);
-      masks[size] = std::endian::native == std::endian::little ? ones : ones << (64 - 8 * size);
-    }
-    return masks;
-  }();
+  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kHeadMasks =
+      HeadMaskTable();
 
   static std::uint32_t Load32(const char* bytes) {
     std::uint32_t word;

@@ -128,16 +128,10 @@ std::uint32_t Load32(const char* bytes) {
   return bytes << (8 * (kNumberKeyLength - size)) | kBlanks >> (8 * size);
 }
 
-// The bits of the first length bytes of a word loaded from memory.
+// The bits of the first length bytes of a word loaded from memory, from a
+// table of the store's own: read through the hash's, filing took more steps.
 std::uint64_t HeadMask(std::size_t length) {
-  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kMasks = [] {
-    std::array<std::uint64_t, sizeof(std::uint64_t) + 1> masks{};
-    for (std::size_t length = 1; length < masks.size(); ++length) {
-      const std::uint64_t ones = ~std::uint64_t{0} >> (64 - 8 * length);
-      masks[length] = std::endian::native == std::endian::little ? ones : ones << (64 - 8 * length);
-    }
-    return masks;
-  }();
+  static constexpr auto kMasks = HeadMaskTable();
   return kMasks[std::min(length, sizeof(std::uint64_t))];
 }
 

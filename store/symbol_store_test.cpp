@@ -37,6 +37,15 @@ void FileAll(SymbolStore& store, const std::vector<std::string>& tokens, float l
   for (const std::string& token : tokens) store.FlushToken(token, "", line);
 }
 
+// The texts of names filed on one line: each once, in byte order.
+void ExpectFiledInByteOrder(std::vector<std::string> names) {
+  SymbolStore store;
+  FileAll(store, names, 10);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  EXPECT_EQ(Texts(store), names);
+}
+
 TEST(SymbolStoreTest, EmptyStoreHasNoSymbols) {
   SymbolStore store;
   store.FlushToken("", "(", 10);
@@ -128,11 +137,7 @@ TEST(SymbolStoreTest, NamesOfAnyBytesKeepByteOrder) {
     }
     names.push_back(name);
   }
-  SymbolStore store;
-  FileAll(store, names, 10);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  EXPECT_EQ(Texts(store), names);
+  ExpectFiledInByteOrder(names);
 }
 
 // A chain too long to sort by moving each key down, whose keys differ in
@@ -456,11 +461,7 @@ TEST(SymbolStoreTest, LongChainsOfNamesKeepByteOrder) {
       }
       names.push_back(name);
     }
-    SymbolStore store;
-    FileAll(store, names, 10);
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    EXPECT_EQ(Texts(store), names);
+    ExpectFiledInByteOrder(names);
   }
 }
 
