@@ -72,14 +72,22 @@ PlainField PlainLineNumber(std::string_view line) {
 // The first place from at whose bit is set: the line's end has its bit.
 template <std::uint64_t LineMaskBlock::*kMask>
 [[gnu::always_inline]] inline std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
-  std::size_t block = at / 64;
+  // The block by its distance in bytes, half its first place: one shift
+  // and a mask from at, and a place again by one doubling.
+  static_assert(sizeof(LineMaskBlock) * 2 == 64);
+  std::size_t offset = (at >> 1) & ~(sizeof(LineMaskBlock) - 1);
+  const auto block_at = [masks](std::size_t bytes) {
+    return reinterpret_cast<const LineMaskBlock*>(reinterpret_cast<const char*>(masks) + bytes);
+  };
   // Shifted down to at rather than masked from it: the place is at's own.
-  std::uint64_t bits = (masks[block].*kMask) >> (at % 64);
+  std::uint64_t bits = (block_at(offset)->*kMask) >> (at % 64);
   if (bits != 0) [[likely]]
     return at + LowestSet(bits);
-  do bits = masks[++block].*kMask;
-  while (bits == 0);
-  return block * 64 + LowestSet(bits);
+  do {
+    offset += sizeof(LineMaskBlock);
+    bits = block_at(offset)->*kMask;
+  } while (bits == 0);
+  return 2 * offset + LowestSet(bits);
 }
 
 // The first place from at that does not continue a token (at the latest the
