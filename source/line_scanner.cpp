@@ -69,23 +69,26 @@ PlainField PlainLineNumber(std::string_view line) {
   return {-1, 0};
 }
 
+// A mask block by its distance in bytes from the first, half its first
+// place: one shift and a mask from a place, and a place again by one
+// doubling, not two shifts each way.
+static_assert(sizeof(LineMaskBlock) * 2 == 64);
+std::size_t BlockOffset(std::size_t at) { return (at >> 1) & ~(sizeof(LineMaskBlock) - 1); }
+const LineMaskBlock& BlockAt(const LineMaskBlock* masks, std::size_t offset) {
+  return *reinterpret_cast<const LineMaskBlock*>(reinterpret_cast<const char*>(masks) + offset);
+}
+
 // The first place from at whose bit is set: the line's end has its bit.
 template <std::uint64_t LineMaskBlock::*kMask>
 [[gnu::always_inline]] inline std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
-  // The block by its distance in bytes, half its first place: one shift
-  // and a mask from at, and a place again by one doubling.
-  static_assert(sizeof(LineMaskBlock) * 2 == 64);
-  std::size_t offset = (at >> 1) & ~(sizeof(LineMaskBlock) - 1);
-  const auto block_at = [masks](std::size_t bytes) {
-    return reinterpret_cast<const LineMaskBlock*>(reinterpret_cast<const char*>(masks) + bytes);
-  };
+  std::size_t offset = BlockOffset(at);
   // Shifted down to at rather than masked from it: the place is at's own.
-  std::uint64_t bits = (block_at(offset)->*kMask) >> (at % 64);
+  std::uint64_t bits = (BlockAt(masks, offset).*kMask) >> (at % 64);
   if (bits != 0) [[likely]]
     return at + LowestSet(bits);
   do {
     offset += sizeof(LineMaskBlock);
-    bits = block_at(offset)->*kMask;
+    bits = BlockAt(masks, offset).*kMask;
   } while (bits == 0);
   return 2 * offset + LowestSet(bits);
 }
@@ -99,19 +102,21 @@ struct TokenEnd {
 };
 
 [[gnu::always_inline]] inline TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
-  std::size_t block = at / 64;
+  std::size_t offset = BlockOffset(at);
   // Shifted down to at, as the next step is found.
-  std::uint64_t bits = ~masks[block].word >> (at % 64);
+  std::uint64_t bits = ~BlockAt(masks, offset).word >> (at % 64);
   if (bits != 0) [[likely]] {
     const std::size_t boundary = at + LowestSet(bits);
     // A mark that continues no token is a parenthesis.
-    return {boundary, boundary + ((masks[block].mark >> (boundary % 64)) & 1)};
+    return {boundary, boundary + ((BlockAt(masks, offset).mark >> (boundary % 64)) & 1)};
   }
-  do bits = ~masks[++block].word;
-  while (bits == 0);
+  do {
+    offset += sizeof(LineMaskBlock);
+    bits = ~BlockAt(masks, offset).word;
+  } while (bits == 0);
   const std::size_t place = LowestSet(bits);
-  const std::size_t boundary = block * 64 + place;
-  return {boundary, boundary + ((masks[block].mark >> place) & 1)};
+  const std::size_t boundary = 2 * offset + place;
+  return {boundary, boundary + ((BlockAt(masks, offset).mark >> place) & 1)};
 }
 
 // The first place from at that is a mark or continues no token.
