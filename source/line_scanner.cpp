@@ -122,15 +122,15 @@ struct TokenEnd {
 // The first place from at that is a mark or continues no token.
 [[gnu::always_inline]] inline std::size_t MarkOrBoundary(const LineMaskBlock* masks,
                                                          std::size_t at) {
-  std::size_t block = at / 64;
-  std::uint64_t bits = (masks[block].mark | ~masks[block].word) >> (at % 64);
+  std::size_t offset = BlockOffset(at);
+  std::uint64_t bits = (BlockAt(masks, offset).mark | ~BlockAt(masks, offset).word) >> (at % 64);
   if (bits != 0) [[likely]]
     return at + LowestSet(bits);
   do {
-    ++block;
-    bits = masks[block].mark | ~masks[block].word;
+    offset += sizeof(LineMaskBlock);
+    bits = BlockAt(masks, offset).mark | ~BlockAt(masks, offset).word;
   } while (bits == 0);
-  return block * 64 + LowestSet(bits);
+  return 2 * offset + LowestSet(bits);
 }
 
 // Whether the bytes [from, to), which start nothing, hold one that ends what
