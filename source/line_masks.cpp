@@ -364,6 +364,14 @@ void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
   block.mark &= ~end;
 }
 
+void MarkControlLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
+  const std::size_t end_place = start + length;
+  LineMaskBlock& block = blocks[end_place / 64];
+  const std::uint64_t end = std::uint64_t{1} << (end_place % 64);
+  block.event |= end;
+  block.quote |= end;
+}
+
 LineClassifier ChooseLineClassifier() {
 #if defined(BRAMBLER_LINE_MASKS_AVX2)
   if (__builtin_cpu_supports("avx2")) return ClassifyLineAvx2;

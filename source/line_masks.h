@@ -55,6 +55,9 @@ void ClassifyTextAvx2(const char* text, std::size_t count, LineMaskBlock* kinds,
 // continues no token and is no mark. Only that place changes, so the masks of the
 // bytes after it stay theirs.
 void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks);
+// The same for an end on a control byte, which is of no kind already: its
+// word and mark bits are clear, so only the two that the end sets are set.
+void MarkControlLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks);
 
 // The 64 bits from place shift (below 64) of low's and then high's.
 inline std::uint64_t BitsFrom(std::uint64_t low, std::uint64_t high, unsigned shift) {

@@ -229,7 +229,7 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
     if (length < limit) std::memcpy(&end, start + length, sizeof end);
     if (end == kCarriageReturnLineFeed) [[likely]] {
       EndAtCarriageReturn(length, true);
-      MarkLineEnd(shift, length, text_masks_.data() + first);
+      MarkControlLineEnd(shift, length, text_masks_.data() + first);
       last_line_masks_ = text_masks_.data() + first;
       last_line_mask_start_ = shift;
       return length;
@@ -261,7 +261,7 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
       } else {
         continue;
       }
-      MarkLineEnd(shift, length, text_masks_.data() + first);
+      MarkControlLineEnd(shift, length, text_masks_.data() + first);
       last_line_masks_ = text_masks_.data() + first;
       last_line_mask_start_ = shift;
       return length;
