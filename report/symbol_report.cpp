@@ -194,7 +194,7 @@ char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_
 
 // The pictures of a last line of fewer than a full line's references, each
 // count laid out whole as well.
-char* PutFewRefLines(char* at, SymbolTables::RefLines ref_lines) {
+[[gnu::always_inline]] inline char* PutFewRefLines(char* at, SymbolTables::RefLines ref_lines) {
   static_assert(kRefsPerLine == 7);
   switch (ref_lines.size()) {
     case 1:
@@ -310,6 +310,55 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   }
 }
 
+// Out of line, so that the row's steps keep to the registers a call may change.
+[[gnu::noinline]] void EndRowOfOneRow(PageLayout& page, RowRoom& room, bool full) {
+  if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(page.Output(), room);
+  if (full) StartReportPageIfFull(page, room);
+}
+
+// A symbol whose references fill at most one row, laid out in the room the
+// rows before it left, as PrintSymbol would: the common symbol, taken without
+// the registers that the whole walk of a symbol saves and restores. False,
+// with nothing written, where the symbol needs more than this.
+[[gnu::always_inline]] inline bool PutSymbolOfOneRow(std::string_view symbol_text,
+                                                     SymbolTables::RefLines ref_lines,
+                                                     bool tab_is_blanks, PageLayout& page,
+                                                     RowRoom& room) {
+  // The room holds a row whenever it is kept.
+  char* const row = room.at;
+  if (row == nullptr || !tab_is_blanks || symbol_text.size() > kIndent ||
+      ref_lines.size() - 1 >= kRefsPerLine || page.PageLineCount() > kReportPageLimit) {
+    return false;
+  }
+  std::memcpy(row, kIndentBlanks.data(), kIndentStore);
+  PutSymbolText(row, symbol_text);
+  const bool full = ref_lines.size() == kRefsPerLine;
+  char* const at = full ? PutFullRefLines(row + kIndent, ref_lines.first<kRefsPerLine>())
+                        : PutFewRefLines(row + kIndent, ref_lines);
+  std::memcpy(at, kRowEnd.data(), kRowEnd.size());
+  room.at = at + kRowEnd.size();
+  page.CountLine();
+  // A full row starts the next page where it filled this one.
+  if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom) ||
+      (full && page.PageLineCount() > kReportPageLimit)) {
+    EndRowOfOneRow(page, room, full);
+  }
+  return true;
+}
+
+// A symbol by every step: a stop, a page to start, its own text or tab, rows
+// of their own.
+[[gnu::noinline]] void VisitSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
+                                   bool tab_is_blanks, PageLayout& page, RowRoom& room,
+                                   const StopSignals* stops) {
+  if (stops != nullptr && stops->Caught() != 0) {
+    GiveBack(page.Output(), room);
+    stops->ThrowIfCaught();
+  }
+  StartReportPageIfFull(page, room);
+  PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
+}
+
 void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
                  PrintTarget& output) {
   PrintText(output, std::string(kRuleLength, '='), Separator::EndOfStatement);
@@ -346,12 +395,11 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   const bool tab_is_blanks = kRefColumn <= page.Output().LineWidth();
   RowRoom room;
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
-    if (stops != nullptr && stops->Caught() != 0) {
-      GiveBack(page.Output(), room);
-      stops->ThrowIfCaught();
+    if ((stops == nullptr || stops->Caught() == 0) &&
+        PutSymbolOfOneRow(symbol_text, ref_lines, tab_is_blanks, page, room)) {
+      return;
     }
-    StartReportPageIfFull(page, room);
-    PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
+    VisitSymbol(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
   });
   GiveBack(page.Output(), room);
   PrintTotals(store, line_total, byte_total, page.Output());

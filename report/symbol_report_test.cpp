@@ -276,6 +276,26 @@ TEST(SymbolReportTest, RowsLaidOutInADiskFilesBufferKeepTheirBytes) {
   EXPECT_EQ(record->bytes, expected);
 }
 
+// A symbol's one full row laid out in a disk file's buffer on a page's last
+// line, last or before another: the next page starts as on any other target.
+TEST(SymbolReportTest, FullRowInADiskFilesBufferEndsItsPage) {
+  for (const bool last : {true, false}) {
+    Symbols symbols = SingleLineSymbols(52);
+    symbols.push_back({"FULL", std::vector<std::int16_t>(7, 9)});
+    if (!last) symbols.push_back({"NEXT", {10}});
+    auto file = std::make_unique<FakeOutputFile>();
+    const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
+    DiskTarget disk(std::move(file));
+    PageLayout page(disk, false);
+    page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
+    PrintSymbolReport(FakeTables(symbols), 1, 2, page);
+    disk.Close();
+    std::string expected = Report(symbols, false, 1, 2) + '\x1a';
+    expected.resize((expected.size() + 127) / 128 * 128, '\0');
+    EXPECT_EQ(record->bytes, expected) << last;
+  }
+}
+
 // A stop signal must end a long report between symbols, not after it.
 TEST(SymbolReportDeathTest, AStopSignalEndsTheReportBetweenSymbols) {
   EXPECT_EXIT(
