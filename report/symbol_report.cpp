@@ -264,17 +264,20 @@ RowRoom TakeRoom(PrintTarget& output) {
 // can leave it elsewhere. room: the target's room for rows, kept from row to
 // row and symbol to symbol while nothing else is written; a row is laid out
 // there where there is one.
+// rows_begun: the symbol's first rows are out already, each ended at the
+// first column, and tab_is_blanks holds; ref_lines are the rest.
 void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines, bool tab_is_blanks,
-                 PageLayout& page, RowRoom& room) {
+                 PageLayout& page, RowRoom& room, bool rows_begun = false) {
   PrintTarget& output = page.Output();
-  bool symbol_first = !ref_lines.empty() && tab_is_blanks && symbol_text.size() <= kIndent &&
+  bool symbol_first = !rows_begun && !ref_lines.empty() && tab_is_blanks &&
+                      symbol_text.size() <= kIndent &&
                       (room.at != nullptr || output.CurrentColumn() == 1);
-  if (!symbol_first) {
+  if (!symbol_first && !rows_begun) {
     GiveBack(output, room);
     PrintText(output, symbol_text, Separator::Semicolon);
   }
   if (ref_lines.empty()) return;
-  bool line_start = symbol_first || (tab_is_blanks && output.CurrentColumn() == 1);
+  bool line_start = symbol_first || rows_begun || (tab_is_blanks && output.CurrentColumn() == 1);
   char own_row[kRowRoom];
   while (true) {
     if (!line_start) {
@@ -310,40 +313,50 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   }
 }
 
-// Out of line, so that the row's steps keep to the registers a call may change.
-[[gnu::noinline]] void EndRowOfOneRow(PageLayout& page, RowRoom& room, bool full) {
+// Out of line, so that the rows' steps keep to the registers a call may
+// change: the room's end, the page's, and the rows past them.
+[[gnu::noinline]] void EndRowsInRoom(PageLayout& page, RowRoom& room, SymbolTables::RefLines rest,
+                                     bool full) {
   if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(page.Output(), room);
-  if (full) StartReportPageIfFull(page, room);
+  if (!full) return;
+  StartReportPageIfFull(page, room);
+  PrintSymbol({}, rest, true, page, room, true);
 }
 
-// A symbol whose references fill at most one row, laid out in the room the
-// rows before it left, as PrintSymbol would: the common symbol, taken without
+// A symbol laid out in the room the rows before it left, as PrintSymbol
+// would, while the room and the page last: the common symbol, taken without
 // the registers that the whole walk of a symbol saves and restores. False,
 // with nothing written, where the symbol needs more than this.
-[[gnu::always_inline]] inline bool PutSymbolOfOneRow(std::string_view symbol_text,
-                                                     SymbolTables::RefLines ref_lines,
-                                                     bool tab_is_blanks, PageLayout& page,
-                                                     RowRoom& room) {
+[[gnu::always_inline]] inline bool PutSymbolInRoom(std::string_view symbol_text,
+                                                   SymbolTables::RefLines ref_lines,
+                                                   bool tab_is_blanks, PageLayout& page,
+                                                   RowRoom& room) {
   // The room holds a row whenever it is kept.
-  char* const row = room.at;
-  if (row == nullptr || !tab_is_blanks || symbol_text.size() > kIndent ||
-      ref_lines.size() - 1 >= kRefsPerLine || page.PageLineCount() > kReportPageLimit) {
+  char* row = room.at;
+  if (row == nullptr || !tab_is_blanks || symbol_text.size() > kIndent || ref_lines.empty() ||
+      page.PageLineCount() > kReportPageLimit) {
     return false;
   }
   std::memcpy(row, kIndentBlanks.data(), kIndentStore);
   PutSymbolText(row, symbol_text);
-  const bool full = ref_lines.size() == kRefsPerLine;
-  char* const at = full ? PutFullRefLines(row + kIndent, ref_lines.first<kRefsPerLine>())
-                        : PutFewRefLines(row + kIndent, ref_lines);
-  std::memcpy(at, kRowEnd.data(), kRowEnd.size());
-  room.at = at + kRowEnd.size();
-  page.CountLine();
-  // A full row starts the next page where it filled this one.
-  if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom) ||
-      (full && page.PageLineCount() > kReportPageLimit)) {
-    EndRowOfOneRow(page, room, full);
+  while (true) {
+    const bool full = ref_lines.size() >= kRefsPerLine;
+    char* const at = full ? PutFullRefLines(row + kIndent, ref_lines.first<kRefsPerLine>())
+                          : PutFewRefLines(row + kIndent, ref_lines);
+    std::memcpy(at, kRowEnd.data(), kRowEnd.size());
+    room.at = at + kRowEnd.size();
+    page.CountLine();
+    if (full) ref_lines = ref_lines.subspan(kRefsPerLine);
+    // A full row starts the next page where it filled this one.
+    if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom) ||
+        (full && page.PageLineCount() > kReportPageLimit)) {
+      EndRowsInRoom(page, room, ref_lines, full);
+      return true;
+    }
+    if (!full || ref_lines.empty()) return true;
+    row = room.at;
+    std::memcpy(row, kIndentBlanks.data(), kIndentStore);
   }
-  return true;
 }
 
 // A symbol by every step: a stop, a page to start, its own text or tab, rows
@@ -396,7 +409,7 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   RowRoom room;
   store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
     if ((stops == nullptr || stops->Caught() == 0) &&
-        PutSymbolOfOneRow(symbol_text, ref_lines, tab_is_blanks, page, room)) {
+        PutSymbolInRoom(symbol_text, ref_lines, tab_is_blanks, page, room)) {
       return;
     }
     VisitSymbol(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
