@@ -31,7 +31,7 @@ class RefLists {
 
   void Clear();
   void Append(RefList& list, std::int16_t ref_line) {
-    if (list.count_class == kFull[SizeClass(list)]) Move(list);
+    if (list.count_class == full_[SizeClass(list)]) Move(list);
     At(list.place)[Count(list)] = ref_line;
     ++list.count_class;  // the count stays below its room, so its class holds
   }
@@ -116,6 +116,9 @@ class RefLists {
   std::uint32_t block_ = 0;                // the slot of the block rooms are cut from
   std::uint32_t block_used_ = kBlockLines;
   std::array<std::uint32_t, kClasses> left_;  // the last room left of each size, or kNoRoom
+  // kFull, read at the object's own address: the filing loop holds that in
+  // a register, where the table's would be formed anew for each line filed.
+  std::array<std::uint32_t, kClasses> full_ = kFull;
 };
 
 }  // namespace brambler
