@@ -76,6 +76,11 @@ constexpr std::size_t kClassifyStretch = 4096;
 // How far past a line's start its masks are read: its longest reach and
 // the block after, for the shift that takes them.
 constexpr std::size_t kClassifiedReach = SourceReader::kLineLimit + 1 + 2 * 64;
+// How far past a line's start the text must be sorted: to the last place
+// its end may lie at. The masks read past that place are the room's, never
+// looked at; sorting no further means fewer blocks sorted twice where a new
+// stretch begins.
+constexpr std::size_t kSortedReach = SourceReader::kLineLimit;
 constexpr std::size_t kAllClassified = static_cast<std::size_t>(-1);
 
 }  // namespace
@@ -312,10 +317,10 @@ std::string_view SourceReader::ReadSourceLine() {
 // limit the bytes held.
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
   if (next_ < held_) {
-    if (classifies_ && next_ + kClassifiedReach > classified_) ClassifyAhead();
+    if (classifies_ && next_ + kSortedReach > classified_) ClassifyAhead();
     const std::size_t reach_until = held_ > kLineLimit ? held_ - kLineLimit : 0;
     if (classifies_) {
-      sorted_reach_until_ = std::min(reach_until, classified_ - kClassifiedReach + 1);
+      sorted_reach_until_ = std::min(reach_until, classified_ - kSortedReach + 1);
     } else {
       plain_reach_until_ = reach_until;
     }

@@ -176,8 +176,17 @@ TEST(SourceReaderTest, LinesWithTheirMasksAreTheSameLinesAndMasksAsAlone) {
   for (int i = 0; across_blocks.size() < 140000; ++i) {
     across_blocks += std::to_string(i) + " PRINT \"A\";B$" + std::string(i % 70, 'C') + "\r\n";
   }
+  // Lines of nearly the longest length, which begin at many places near
+  // where a new stretch of the text is sorted.
+  std::string long_lines;
+  for (int i = 0; long_lines.size() < 400000; ++i) {
+    std::string line = std::to_string(i) + " REM ";
+    line.resize(247 + i % 8, 'L');
+    long_lines += line + "\r\n";
+  }
   std::vector<std::string> inputs = {
       across_blocks,
+      long_lines,
       "10 A\r\n20 B\r30\n\r\r\n" + std::string(300, 'X') + "\r" + kZero + "9\n",
       std::string(255, 'Q') + "\r\n" + std::string(254, 'R') + "\r\n" + std::string(256, 'S'),
       "1 \t\x7f\xff\"'&\r\n2 A\x01B\x1b\r\n3\r" + kEof + "4 X\r\n",
