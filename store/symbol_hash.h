@@ -39,9 +39,15 @@ class SymbolHash {
   // guess on the size is made. In the order of memory, as HeadOf gives them
   // on a little-endian machine.
   static std::uint64_t HeadWithRoom(const char* bytes, std::size_t size) {
+    return HeadWithRoom(bytes, size, kHeadMasks);
+  }
+  // The same, masked by a copy of the table where it is cheaper to reach.
+  static std::uint64_t HeadWithRoom(
+      const char* bytes, std::size_t size,
+      const std::array<std::uint64_t, sizeof(std::uint64_t) + 1>& masks) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
-    return word & kHeadMasks[size];
+    return word & masks[size];
   }
   // A key of at most eight bytes whose head is known: no loop over its tail.
   static Key HashedHead(std::uint64_t head, std::size_t size, bool kind) {

@@ -163,8 +163,9 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   // A line's token is never empty: its first byte is read, and a number's
   // length taken, without a test.
   const bool name = kFromLine ? BeginsName(*token.data()) : IsName(token);
-  const auto head_of = [](const char* bytes, std::size_t length) {
-    return kFromLine ? SymbolHash::HeadWithRoom(bytes, length) : SymbolHash::HeadOf(bytes, length);
+  const auto head_of = [this](const char* bytes, std::size_t length) {
+    return kFromLine ? SymbolHash::HeadWithRoom(bytes, length, head_masks_)
+                     : SymbolHash::HeadOf(bytes, length);
   };
   if (!name) {
     if (!kFromLine && size == 0) return file_else();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -147,6 +148,10 @@ class SymbolStore : public TokenSink, public SymbolTables {
   RefLists ref_lists_;
   std::string key_buffer_;
   RefLineRounding rounding_;
+  // A line's key masked by a table at the store's own address: the filing
+  // loop holds that in a register, where the constant's would be formed
+  // anew for each token.
+  std::array<std::uint64_t, sizeof(std::uint64_t) + 1> head_masks_ = HeadMaskTable();
 };
 
 }  // namespace brambler
