@@ -248,6 +248,26 @@ TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
       "LINES:  100000     BYTES:  4000000      SYMBOLS:  40000     REFERENCES:  80000 \r\n"));
 }
 
+// The report of 1 line and 2 bytes printed to a disk file, as its bytes.
+std::string ReportInDiskFile(const Symbols& symbols) {
+  auto file = std::make_unique<FakeOutputFile>();
+  const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
+  DiskTarget disk(std::move(file));
+  PageLayout page(disk, false);
+  page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
+  PrintSymbolReport(FakeTables(symbols), 1, 2, page);
+  disk.Close();
+  return record->bytes;
+}
+
+// A text as a disk file holds it when closed: its end mark, then zeros to
+// the end of the record of 128 bytes.
+std::string AsDiskFile(std::string text) {
+  text += '\x1a';
+  text.resize((text.size() + 127) / 128 * 128, '\0');
+  return text;
+}
+
 // On a disk file the rows are laid out in its buffer, kept from row to row
 // and symbol to symbol: the bytes are those of any other target, across page
 // starts, the buffer's ends, symbols longer than the reference column and
@@ -263,17 +283,9 @@ TEST(SymbolReportTest, RowsLaidOutInADiskFilesBufferKeepTheirBytes) {
     }
     symbols.push_back({text, lines});
   }
-  auto file = std::make_unique<FakeOutputFile>();
-  const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
-  DiskTarget disk(std::move(file));
-  PageLayout page(disk, false);
-  page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
-  PrintSymbolReport(FakeTables(symbols), 1, 2, page);
-  disk.Close();
-  std::string expected = Report(symbols, false, 1, 2) + '\x1a';
+  const std::string expected = Report(symbols, false, 1, 2);
   ASSERT_GT(expected.size(), 4 * DiskTarget::kBufferSize);
-  expected.resize((expected.size() + 127) / 128 * 128, '\0');
-  EXPECT_EQ(record->bytes, expected);
+  EXPECT_EQ(ReportInDiskFile(symbols), AsDiskFile(expected));
 }
 
 // A symbol's one full row laid out in a disk file's buffer on a page's last
@@ -283,16 +295,7 @@ TEST(SymbolReportTest, FullRowInADiskFilesBufferEndsItsPage) {
     Symbols symbols = SingleLineSymbols(52);
     symbols.push_back({"FULL", std::vector<std::int16_t>(7, 9)});
     if (!last) symbols.push_back({"NEXT", {10}});
-    auto file = std::make_unique<FakeOutputFile>();
-    const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
-    DiskTarget disk(std::move(file));
-    PageLayout page(disk, false);
-    page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
-    PrintSymbolReport(FakeTables(symbols), 1, 2, page);
-    disk.Close();
-    std::string expected = Report(symbols, false, 1, 2) + '\x1a';
-    expected.resize((expected.size() + 127) / 128 * 128, '\0');
-    EXPECT_EQ(record->bytes, expected) << last;
+    EXPECT_EQ(ReportInDiskFile(symbols), AsDiskFile(Report(symbols, false, 1, 2))) << last;
   }
 }
 
