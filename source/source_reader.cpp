@@ -291,24 +291,23 @@ std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) { return TakePla
 void SourceReader::ClassifyAhead() {}
 #endif
 
+// The line a taker found from start, in place; where it found none, the
+// line read a byte at a time.
+[[gnu::always_inline]] inline std::string_view SourceReader::TakenLine(std::size_t start,
+                                                                       std::size_t length) {
+  if (length == kNotPlain) [[unlikely]]
+    return ReadLineBytes();
+  holds_line_feed_ = false;
+  return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+}
+
 std::string_view SourceReader::ReadSourceLine() {
-  if (next_ < sorted_reach_until_) [[likely]] {
-    const std::size_t start = next_;
-    const std::size_t length = TakeClassifiedLine(kLineLimit);
-    if (length != kNotPlain) [[likely]] {
-      holds_line_feed_ = false;
-      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
-    }
-    return ReadLineBytes();
+  const std::size_t start = next_;
+  if (start < sorted_reach_until_) [[likely]] {
+    return TakenLine(start, TakeClassifiedLine(kLineLimit));
   }
-  if (next_ < plain_reach_until_) [[likely]] {
-    const std::size_t start = next_;
-    const std::size_t length = TakePlainLine(kLineLimit);
-    if (length != kNotPlain) [[likely]] {
-      holds_line_feed_ = false;
-      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
-    }
-    return ReadLineBytes();
+  if (start < plain_reach_until_) [[likely]] {
+    return TakenLine(start, TakePlainLine(kLineLimit));
   }
   return ReadLineOtherwise();
 }
@@ -328,11 +327,7 @@ std::string_view SourceReader::ReadSourceLine() {
     // Short of the last byte held, so that the byte after a CR is always held:
     // a CR there, whose LF may lie in the next block, is not plain.
     const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
-    const std::size_t length = classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit);
-    if (length != kNotPlain) {
-      holds_line_feed_ = false;
-      return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
-    }
+    return TakenLine(start, classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit));
   }
   return ReadLineBytes();
 }

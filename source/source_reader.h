@@ -65,6 +65,7 @@ class SourceReader {
   void ClassifyAhead();
   // A line that starts where its reach may pass the bytes held or sorted.
   std::string_view ReadLineOtherwise();
+  std::string_view TakenLine(std::size_t start, std::size_t length);
   std::string_view ReadLineBytes();
 
   InputFile& file_;
