@@ -22,14 +22,16 @@ constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> HeadMaskTable() {
 
 // What is worked out of a key once per token to find its symbol: its first
 // eight bytes, zero-padded, and its hash, in which kind tells names from
-// number-like keys, as both may have the same text.
+// number-like keys, as both may have the same text. The hash is the whole
+// product, whose high bits are the best mixed: a table takes its place from
+// them by one more multiply.
 class SymbolHash {
  public:
   struct Key {
     std::uint64_t head;
-    std::uint32_t hash;
+    std::uint64_t hash;
   };
-  // One multiply per eight bytes; the product's high half is the best mixed.
+  // One multiply per eight bytes.
   // Given here so that filing has it inline.
   static Key Hashed(std::string_view key, bool kind) {
     return HashedFrom(HeadOf(key.data(), std::min(key.size(), sizeof(std::uint64_t))), key, kind);
@@ -51,13 +53,10 @@ class SymbolHash {
   }
   // A key of at most eight bytes whose head is known: no loop over its tail.
   static Key HashedHead(std::uint64_t head, std::size_t size, bool kind) {
-    const std::uint64_t hash = (head ^ (size << 1 | kind)) * kMix;
-    return Key{head, static_cast<std::uint32_t>(hash >> 32)};
+    return Key{head, (head ^ (size << 1 | kind)) * kMix};
   }
   // A short key with its length and kind in the bits of one word: one multiply.
-  static std::uint32_t HashedWord(std::uint64_t word) {
-    return static_cast<std::uint32_t>(word * kMix >> 32);
-  }
+  static std::uint64_t HashedWord(std::uint64_t word) { return word * kMix; }
   // The same, where the key's head is known already.
   static Key HashedFrom(std::uint64_t head, std::string_view key, bool kind) {
     const std::size_t size = key.size();
@@ -66,7 +65,7 @@ class SymbolHash {
       const std::size_t part = std::min(size - at, sizeof hash);
       hash = (std::rotl(hash, 29) ^ HeadOf(key.data() + at, part)) * kMix;
     }
-    return Key{head, static_cast<std::uint32_t>(hash >> 32)};
+    return Key{head, hash};
   }
 
   // The first size bytes (at most eight) of a key, zero-padded, by loads

@@ -40,7 +40,7 @@ class SymbolSlots {
   // is_key holds, else fresh(at) with the free slot the probe ends at, each
   // where the probe ends rather than told apart after it; not while Packed().
   template <typename IsKey, typename Known, typename Fresh>
-  void Find(std::uint32_t hash, IsKey is_key, Known known, Fresh fresh) {
+  void Find(std::uint64_t hash, IsKey is_key, Known known, Fresh fresh) {
     Record* const slots = Table();
     for (std::size_t at = PlaceOf(hash);; at = at + 1 == size_ ? 0 : at + 1) {
       if (is_key(slots[at])) return known(slots[at]);
@@ -51,7 +51,7 @@ class SymbolSlots {
   // Files record, of hash, in the free slot at that Find(hash) gave;
   // hash_of(record) gives each record's hash when the table grows.
   template <typename HashOf>
-  void Insert(std::size_t at, std::uint32_t hash, const Record& record, HashOf hash_of) {
+  void Insert(std::size_t at, std::uint64_t hash, const Record& record, HashOf hash_of) {
     if ((count_ + 1) * 4 > size_ * 3) at = Grown(hash, hash_of);
     Table()[at] = record;
     ++count_;
@@ -96,11 +96,16 @@ class SymbolSlots {
     if (size < kSteppedFrom) return std::min(16 * size, kSteppedFrom);
     return (size & (size - 1)) == 0 ? size / 2 * 3 : size / 3 * 4;
   }
-  // The hash's place among size_ slots, by the product's high half.
-  std::size_t PlaceOf(std::uint32_t hash) const {
-    return static_cast<std::size_t>((std::uint64_t{hash} * size_) >> 32);
+  // The hash's place among size_ slots, by the high half of its product
+  // with the size: the hash's high bits, the best mixed, choose it.
+  std::size_t PlaceOf(std::uint64_t hash) const {
+#if defined(__SIZEOF_INT128__)
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * size_) >> 64);
+#else
+    return static_cast<std::size_t>(((hash >> 32) * size_) >> 32);
+#endif
   }
-  std::size_t FreeSlot(std::uint32_t hash) const {
+  std::size_t FreeSlot(std::uint64_t hash) const {
     const Record* const slots = Table();
     std::size_t at = PlaceOf(hash);
     while (!slots[at].Free()) at = at + 1 == size_ ? 0 : at + 1;
@@ -116,7 +121,7 @@ class SymbolSlots {
   // The table grown, and the free slot for hash in it. Out of line, as it
   // is rare: filing a new record saves fewer registers.
   template <typename HashOf>
-  [[gnu::noinline]] std::size_t Grown(std::uint32_t hash, HashOf hash_of) {
+  [[gnu::noinline]] std::size_t Grown(std::uint64_t hash, HashOf hash_of) {
     Refile(Larger(size_), hash_of);
     return FreeSlot(hash);
   }

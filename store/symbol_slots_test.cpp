@@ -16,23 +16,26 @@ struct Entry {
   bool Free() const { return key == 0; }
 };
 
+// A chosen hash as the high half of the table's, whose high bits choose the place.
+std::uint64_t Wide(std::uint32_t hash) { return std::uint64_t{hash} << 32; }
+
 class TableOfHashes {
  public:
   void File(std::uint32_t hash) {
     const Entry entry{static_cast<std::uint32_t>(hashes_.size() + 1), hash};
     hashes_.push_back(hash);
     slots_.Find(
-        hash, [&](const Entry& filed) { return filed.key == entry.key; },
+        Wide(hash), [&](const Entry& filed) { return filed.key == entry.key; },
         [&](Entry& filed) { ADD_FAILURE() << "key " << filed.key << " filed twice"; },
         [&](std::size_t at) {
-          slots_.Insert(at, hash, entry, [](const Entry& filed) { return filed.hash; });
+          slots_.Insert(at, Wide(hash), entry, [](const Entry& filed) { return Wide(filed.hash); });
         });
   }
   // The key found under the hash filed for it, or 0 where none is.
   std::uint32_t Find(std::uint32_t key) {
     std::uint32_t found = 0;
     slots_.Find(
-        HashOf(key), [&](const Entry& filed) { return filed.key == key; },
+        Wide(HashOf(key)), [&](const Entry& filed) { return filed.key == key; },
         [&](Entry& filed) { found = filed.key; }, [](std::size_t) {});
     return found;
   }
@@ -42,7 +45,7 @@ class TableOfHashes {
   std::uint32_t Count() const { return static_cast<std::uint32_t>(hashes_.size()); }
   SymbolSlots<Entry>& Slots() { return slots_; }
   void Unpack() {
-    slots_.Unpack([](const Entry& filed) { return filed.hash; });
+    slots_.Unpack([](const Entry& filed) { return Wide(filed.hash); });
   }
 
  private:

@@ -174,7 +174,10 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   if (suffixed || size > sizeof(std::uint64_t)) return file_else();
   const std::int16_t ref_line = ref_line_of();
   const std::uint64_t head = head_of(token.data(), size);
-  if (size <= kShortKey) return FileShortKey(head, size, true, ref_line);
+  if (size <= kShortKey) {
+    if constexpr (kFromLine) return FileShortBits(head | name_codes_[size], ref_line);
+    return FileShortKey(head, size, true, ref_line);
+  }
   const SymbolHash::Key hashed = SymbolHash::HashedHead(head, size, true);
   const auto length_kind = static_cast<std::uint16_t>(size | kNameKind);
   const std::uint64_t mask = HeadMask(size);
@@ -190,8 +193,12 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
 // A key held in its record is found by one compare of the record's key bits.
 [[gnu::always_inline]] inline void SymbolStore::FileShortKey(std::uint64_t head, std::size_t size,
                                                              bool name, std::int16_t ref_line) {
-  const std::uint64_t bits = ShortKeyBits(head, size, name);
-  const std::uint32_t hash = SymbolHash::HashedWord(bits);
+  FileShortBits(ShortKeyBits(head, size, name), ref_line);
+}
+
+[[gnu::always_inline]] inline void SymbolStore::FileShortBits(std::uint64_t bits,
+                                                              std::int16_t ref_line) {
+  const std::uint64_t hash = SymbolHash::HashedWord(bits);
   slots_.Find(
       hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
       [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
@@ -318,7 +325,7 @@ void SymbolStore::FileNewSymbol(const char* text_bytes, std::uint16_t length_kin
 }
 
 // Apart from FileNewSymbol, which saves more registers for a long key's text.
-void SymbolStore::FileNewShortSymbol(std::uint64_t key_bits, std::uint32_t hash,
+void SymbolStore::FileNewShortSymbol(std::uint64_t key_bits, std::uint64_t hash,
                                      std::int16_t ref_line, std::size_t at) {
   slots_.Insert(at, hash, {ref_lists_.Start(ref_line), key_bits | LastLineBits(ref_line)},
                 [this](const Symbol& filed) { return HashOf(filed).hash; });

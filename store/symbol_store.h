@@ -59,7 +59,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   static constexpr std::uint64_t kKeyBits = (std::uint64_t{1} << kLastLineShift) - 1;
 
   // A short key's bits (below the last line) out of its head, length and kind.
-  static std::uint64_t ShortKeyBits(std::uint64_t head, std::size_t length, bool name) {
+  static constexpr std::uint64_t ShortKeyBits(std::uint64_t head, std::size_t length, bool name) {
     return head | (kShortCode | length | std::uint64_t{name} << 7) << kCodeShift;
   }
   static std::uint64_t ShortKeyBits(std::uint64_t head, std::uint16_t length_kind) {
@@ -123,13 +123,14 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // A key held in its record is hashed from its key bits (ShortKeyBits), as
   // a growing table finds them in the record's word.
   void FileShortKey(std::uint64_t head, std::size_t size, bool name, std::int16_t ref_line);
+  void FileShortBits(std::uint64_t bits, std::int16_t ref_line);
   // Every token (not empty) the common one's path leaves, with its key built.
   void FileToken(std::string_view token, std::string_view name_suffix, std::int16_t ref_line);
   // The packed records filed into a table again.
   void Unpack();
   void GrowTexts(std::size_t needed);
   // A short key's symbol of its key's bits (ShortKeyBits).
-  void FileNewShortSymbol(std::uint64_t key_bits, std::uint32_t hash, std::int16_t ref_line,
+  void FileNewShortSymbol(std::uint64_t key_bits, std::uint64_t hash, std::int16_t ref_line,
                           std::size_t at);
   // A short key's text is its head: text_bytes is read only for a long one.
   void FileNewSymbol(const char* text_bytes, std::uint16_t length_kind, SymbolHash::Key hashed,
@@ -152,6 +153,15 @@ class SymbolStore : public TokenSink, public SymbolTables {
   // loop holds that in a register, where the constant's would be formed
   // anew for each token.
   std::array<std::uint64_t, sizeof(std::uint64_t) + 1> head_masks_ = HeadMaskTable();
+  // A short name's code bits by its length, beside the masks: one OR where
+  // the length would be shifted into place and the kind's bits added.
+  std::array<std::uint64_t, kShortKey + 1> name_codes_ = [] {
+    std::array<std::uint64_t, kShortKey + 1> codes{};
+    for (std::size_t length = 0; length < codes.size(); ++length) {
+      codes[length] = ShortKeyBits(0, length, true);
+    }
+    return codes;
+  }();
 };
 
 }  // namespace brambler
