@@ -171,13 +171,16 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
     if (!kFromLine && size == 0) return file_else();
     return FileShortKey(NumberKeyHead(token), kNumberKeyLength, false, ref_line_of());
   }
+  // A short name, the commonest token, told first: two tests, not three.
+  if (size <= kShortKey) {
+    if (suffixed) return file_else();
+    const std::uint64_t head = head_of(token.data(), size);
+    if constexpr (kFromLine) return FileShortBits(head | name_codes_[size], ref_line_of());
+    return FileShortKey(head, size, true, ref_line_of());
+  }
   if (suffixed || size > sizeof(std::uint64_t)) return file_else();
   const std::int16_t ref_line = ref_line_of();
   const std::uint64_t head = head_of(token.data(), size);
-  if (size <= kShortKey) {
-    if constexpr (kFromLine) return FileShortBits(head | name_codes_[size], ref_line);
-    return FileShortKey(head, size, true, ref_line);
-  }
   const SymbolHash::Key hashed = SymbolHash::HashedHead(head, size, true);
   const auto length_kind = static_cast<std::uint16_t>(size | kNameKind);
   const std::uint64_t mask = HeadMask(size);
