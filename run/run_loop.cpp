@@ -109,9 +109,9 @@ void RunLoop::ProcessFile(const std::string& name, const ReportChoice& report, b
   try {
     for (;;) {
       step = Concern::kInput;
-      if (reader.EndOfInput()) break;
+      const std::string_view line = reader.NextSourceLine();
+      if (line.data() == nullptr) break;
       stops_.ThrowIfCaught();
-      const std::string_view line = reader.ReadSourceLine();
       if (!scans_only) {
         if (lists) {
           step = Concern::kDestination;

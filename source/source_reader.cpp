@@ -312,6 +312,28 @@ std::string_view SourceReader::ReadSourceLine() {
   return ReadLineOtherwise();
 }
 
+// A line's first byte that ends the data is no plain line's: the end is
+// looked for only where a taker found none.
+std::string_view SourceReader::NextSourceLine() {
+  const std::size_t start = next_;
+  if (start < sorted_reach_until_) [[likely]] {
+    const std::size_t length = TakeClassifiedLine(kLineLimit);
+    if (length != kNotPlain) [[likely]]
+      return TakenLine(start, length);
+  } else if (start < plain_reach_until_) [[likely]] {
+    const std::size_t length = TakePlainLine(kLineLimit);
+    if (length != kNotPlain) [[likely]]
+      return TakenLine(start, length);
+  }
+  return NextLineOtherwise();
+}
+
+[[gnu::noinline]] std::string_view SourceReader::NextLineOtherwise() {
+  if (EndOfInput()) return {};
+  if (next_ < sorted_reach_until_ || next_ < plain_reach_until_) return ReadLineBytes();
+  return ReadLineOtherwise();
+}
+
 // Near the end of the bytes held or sorted: sorted further first, the line's
 // limit the bytes held.
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {

@@ -21,6 +21,9 @@ class SourceReader {
   bool EndOfInput();
   // The next line, valid until the next call of either.
   std::string_view ReadSourceLine();
+  // The next line, or a view of no data at the end of the input: a line
+  // that stands plain is then taken with no test of the end before it.
+  std::string_view NextSourceLine();
   // How the last line read ended, which tells where the next begins in the
   // text: kNone after a full line of 255 or at the end of the data.
   enum class LineEnd : std::uint8_t { kNone, kCarriageReturn, kCarriageReturnLineFeed };
@@ -65,6 +68,7 @@ class SourceReader {
   void ClassifyAhead();
   // A line that starts where its reach may pass the bytes held or sorted.
   std::string_view ReadLineOtherwise();
+  std::string_view NextLineOtherwise();
   std::string_view TakenLine(std::size_t start, std::size_t length);
   std::string_view ReadLineBytes();
 

@@ -144,6 +144,52 @@ TEST(SourceReaderTest, TellsTheTextLineEachLineBeginsOn) {
   }
 }
 
+// The next line or the end told by one call, as the test of the end and the
+// read tell them: with masks and without, in pieces and whole, for lines far
+// into a block where they stand plain, a mark that ends the data at a line's
+// start, and the lines after one that holds a LF.
+TEST(SourceReaderTest, TheNextLineOrTheEndIsWhatTheEndTestAndTheReadTell) {
+  std::string many;
+  for (int i = 0; i < 500; ++i) many += std::to_string(i) + " PRINT A\r\n";
+  const std::string tails[] = {
+      "",
+      kEof + "10 A\r\n",
+      "10 A\n\r20 B\r\n30 C\r\n" + many,
+      "10 A\nB\r\n20\r30\r\n" + kEof,
+      "10 A\r" + kEof,
+      "10" + kZero + "A\r\n20\r\n" + many + kZero,
+      std::string(300, 'X') + "\r\n40\r\n" + many + "\n",
+      "50 A",
+  };
+  for (const std::string& tail : tails) {
+    const std::string bytes = many + tail;
+    for (const bool masks : {false, true}) {
+      for (const std::size_t piece : {bytes.size() + 1, std::size_t{7}}) {
+        FakeInputFile two_file(bytes), one_file(bytes);
+        two_file.LimitPieces(piece);
+        one_file.LimitPieces(piece);
+        SourceReader two(two_file), one(one_file);
+        two.MakeLineMasks(masks);
+        one.MakeLineMasks(masks);
+        std::size_t lines = 0;
+        for (std::string_view line = one.NextSourceLine(); line.data() != nullptr;
+             line = one.NextSourceLine()) {
+          ASSERT_FALSE(two.EndOfInput()) << lines << " lines of " << tail;
+          ASSERT_EQ(line, two.ReadSourceLine()) << lines << " lines of " << tail;
+          EXPECT_EQ(one.LastLineEnd(), two.LastLineEnd()) << line;
+          EXPECT_EQ(one.LastLineHoldsLineFeed(), two.LastLineHoldsLineFeed()) << line;
+          EXPECT_EQ(one.TextLine(), two.TextLine()) << line;
+          EXPECT_EQ(one.LastLineMasks() == nullptr, two.LastLineMasks() == nullptr) << line;
+          EXPECT_EQ(one.LastLineMaskStart(), two.LastLineMaskStart()) << line;
+          ++lines;
+        }
+        EXPECT_TRUE(two.EndOfInput()) << lines << " lines of " << tail;
+        EXPECT_EQ(one.NextSourceLine().data(), nullptr) << "the end stays";
+      }
+    }
+  }
+}
+
 TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += "10 A\n";
