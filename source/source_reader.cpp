@@ -297,7 +297,6 @@ void SourceReader::ClassifyAhead() {}
                                                                        std::size_t length) {
   if (length == kNotPlain) [[unlikely]]
     return ReadLineBytes();
-  holds_line_feed_ = false;
   return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
 }
 
@@ -337,6 +336,7 @@ std::string_view SourceReader::NextSourceLine() {
 // Near the end of the bytes held or sorted: sorted further first, the line's
 // limit the bytes held.
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
+  holds_line_feed_ = false;
   if (next_ < held_) {
     if (classifies_ && next_ + kSortedReach > classified_) ClassifyAhead();
     const std::size_t reach_until = held_ > kLineLimit ? held_ - kLineLimit : 0;
@@ -377,6 +377,9 @@ std::string_view SourceReader::NextSourceLine() {
   line_feeds_ = static_cast<std::size_t>(std::count(
       line_.begin(), line_.begin() + static_cast<std::ptrdiff_t>(line_length_), kLineFeed));
   holds_line_feed_ = line_feeds_ != 0;
+  // The next line is then taken the long way, which clears the flag, so that
+  // a line in place need not.
+  if (holds_line_feed_) sorted_reach_until_ = plain_reach_until_ = 0;
   return std::string_view(line_.data(), line_length_);
 }
 
