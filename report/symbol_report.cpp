@@ -314,13 +314,33 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
 }
 
 // Out of line, so that the rows' steps keep to the registers a call may
-// change: the room's end, the page's, and the rows past them.
+// change: the room's end, the page's, and the rows past them, each laid out
+// in the room taken again as PrintSymbol would lay it, by steps of their own.
 [[gnu::noinline]] void EndRowsInRoom(PageLayout& page, RowRoom& room, SymbolTables::RefLines rest,
                                      bool full) {
-  if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(page.Output(), room);
-  if (!full) return;
-  StartReportPageIfFull(page, room);
-  PrintSymbol({}, rest, true, page, room, true);
+  PrintTarget& output = page.Output();
+  while (true) {
+    if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(output, room);
+    if (!full) return;
+    StartReportPageIfFull(page, room);
+    if (rest.empty()) return;
+    if (room.at == nullptr) room = TakeRoom(output);
+    full = rest.size() >= kRefsPerLine;
+    if (room.at == nullptr) {
+      // A row of its own where the room is short of one; the next finds room again.
+      PrintSymbol({}, rest.first(full ? kRefsPerLine : rest.size()), true, page, room, true);
+      if (full) rest = rest.subspan(kRefsPerLine);
+      continue;
+    }
+    char* const row = room.at;
+    std::memcpy(row, kIndentBlanks.data(), kIndentStore);
+    char* const at = full ? PutFullRefLines(row + kIndent, rest.first<kRefsPerLine>())
+                          : PutFewRefLines(row + kIndent, rest);
+    std::memcpy(at, kRowEnd.data(), kRowEnd.size());
+    room.at = at + kRowEnd.size();
+    page.CountLine();
+    if (full) rest = rest.subspan(kRefsPerLine);
+  }
 }
 
 // A symbol laid out in the room the rows before it left, as PrintSymbol

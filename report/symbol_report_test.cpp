@@ -288,6 +288,28 @@ TEST(SymbolReportTest, RowsLaidOutInADiskFilesBufferKeepTheirBytes) {
   EXPECT_EQ(ReportInDiskFile(symbols), AsDiskFile(expected));
 }
 
+// Symbols whose rows run on across page starts and the buffer's ends, the
+// rows after them laid out in the buffer again: every line number, and rows
+// of every count up to a page and a half, each after a symbol that leaves
+// the page or the buffer at another row.
+TEST(SymbolReportTest, LongSymbolsInADiskFilesBufferKeepTheirBytes) {
+  Symbols symbols = {{"EVERY", {}}};
+  for (int line = 0; line < 65536; ++line) {
+    symbols[0].second.push_back(static_cast<std::int16_t>(65535 - line));
+  }
+  for (int rows = 1; rows <= 90; ++rows) {
+    symbols.push_back({"S" + std::to_string(rows), std::vector<std::int16_t>(rows % 5, 7)});
+    std::vector<std::int16_t> lines(static_cast<std::size_t>(7 * rows - rows % 3));
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+      lines[at] = static_cast<std::int16_t>(rows * 1000 + 7 * at);
+    }
+    symbols.push_back({"L" + std::to_string(rows), lines});
+  }
+  const std::string expected = Report(symbols, false, 1, 2);
+  ASSERT_GT(expected.size(), 4 * DiskTarget::kBufferSize);
+  EXPECT_EQ(ReportInDiskFile(symbols), AsDiskFile(expected));
+}
+
 // A symbol's one full row laid out in a disk file's buffer on a page's last
 // line, last or before another: the next page starts as on any other target.
 TEST(SymbolReportTest, FullRowInADiskFilesBufferEndsItsPage) {
