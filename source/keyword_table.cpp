@@ -81,9 +81,6 @@ void KeywordTable::LoadKeywordTable() {
 }
 
 void KeywordTable::LoadPairIndex() {
-  code_.fill(kLetters);
-  for (int letter = 0; letter < kLetters; ++letter)
-    code_['A' + letter] = static_cast<std::uint8_t>(letter);
   // Slot 0, every keyword and each run's end: one byte numbers them all.
   static_assert(1 + kKeywordCount + PairRuns() == kCandidateSlots);
   static_assert(kCandidateSlots <= 256);
@@ -97,7 +94,7 @@ void KeywordTable::LoadPairIndex() {
   int last_pair = -1;
   for (int k = 1; k <= kKeywordCount; ++k) {
     const std::string_view entry = entries_[k];
-    const int pair = PairOf(entry[0], entry[1]);
+    const int pair = static_cast<int>(PairOf(entry[0], entry[1]));
     if (pair != last_pair) {
       if (last_pair >= 0) candidates_[slot++] = {0, 0, 0, kNone, 0};
       pair_first_[pair] = static_cast<std::uint8_t>(slot);

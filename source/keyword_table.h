@@ -47,11 +47,7 @@ class KeywordTable {
     // The bytes past the line's end (without room_past the byte at its end,
     // which may be read, for the second and third past it) can only let
     // through what the search rejects, as no keyword fits there.
-    // The letter's code is its distance from "A": no table load, and the
-    // distance is taken in the place's constant part.
-    const std::size_t pair = static_cast<unsigned char>(line[at]) * std::size_t{256} +
-                             static_cast<unsigned char>(line.data()[at + 1]);
-    const int first = pair_first_[pair - std::size_t{'A'} * 256];
+    const int first = pair_first_[PairAt(line.data() + at)];
     // The third byte rules out most names whose pair begins a keyword, in
     // the same test as those whose pair begins none.
     const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
@@ -65,12 +61,11 @@ class KeywordTable {
   std::string_view Entry(int number) const { return entries_[number]; }
 
  private:
-  static constexpr int kLetters = 26;
-  // A code of its own for every byte that is no letter: its pairs are empty.
-  static constexpr int kCodes = kLetters + 1;
-  // The second byte is taken raw: a row of 256 a first letter's code costs
-  // no table load for it.
-  static constexpr int kPairs = kCodes * 256;
+  // A pair's place is its two bytes as one load of both gives them on a
+  // little-endian processor, the second byte's row and the first's column:
+  // no byte is moved to make it, and a first byte that is no letter finds
+  // an empty place.
+  static constexpr int kPairs = 256 * 256;
   // One load compares this much of a keyword; only RANDOMIZE is longer, and
   // none is longer than two loads.
   static constexpr std::size_t kWordBytes = 8;
@@ -84,12 +79,18 @@ class KeywordTable {
   [[gnu::always_inline]] const Candidate& SearchPair(std::string_view line, std::size_t at,
                                                      int first) const;
   static std::uint64_t WordAt(std::string_view line, std::size_t at);
-  int PairOf(char first, char second) const {
-    return code_[static_cast<unsigned char>(first)] * 256 + static_cast<unsigned char>(second);
+  static std::size_t PairOf(char first, char second) {
+    return static_cast<unsigned char>(second) * std::size_t{256} +
+           static_cast<unsigned char>(first);
+  }
+  static std::size_t PairAt(const char* bytes) {
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    if constexpr (std::endian::native == std::endian::big) pair = (pair >> 8) | (pair << 8);
+    return pair;
   }
 
   std::array<std::string_view, kSentinel + 1> entries_{};
-  std::array<std::uint8_t, 256> code_{};
   // The entries of each pair of first two letters, in table order and ended
   // by a candidate that matches anything and stands for no entry: a search
   // compares only the few keywords that can match at all, each at one load,
