@@ -72,6 +72,17 @@ int SearchRank(std::string_view entry) {
   return rank;
 }
 
+KeywordTable::Effect EffectOf(std::string_view entry) {
+  using Effect = KeywordTable::Effect;
+  if (entry == "DATA") return Effect::kData;
+  if (entry == "REM") return Effect::kRem;
+  // Line numbers may follow these.
+  for (std::string_view before_line : {"GOTO", "GOSUB", "THEN", "ELSE", "RESUME"}) {
+    if (entry == before_line) return Effect::kReference;
+  }
+  return entry == "ERASE" ? Effect::kErase : Effect::kSkip;
+}
+
 }  // namespace
 
 void KeywordTable::LoadKeywordTable() {
@@ -96,7 +107,7 @@ void KeywordTable::LoadPairIndex() {
     const std::string_view entry = entries_[k];
     const int pair = static_cast<int>(PairOf(entry[0], entry[1]));
     if (pair != last_pair) {
-      if (last_pair >= 0) candidates_[slot++] = {0, 0, 0, kNone, 0};
+      if (last_pair >= 0) candidates_[slot++] = {0, 0, 0, kNone, 0, Effect::kName};
       pair_first_[pair] = static_cast<std::uint8_t>(slot);
       last_pair = pair;
     }
@@ -107,10 +118,14 @@ void KeywordTable::LoadPairIndex() {
         bytes == kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
     const std::uint64_t tail =
         entry.size() > kWordBytes ? WordAt(entry, entry.size() - kWordBytes) : 0;
-    candidates_[slot++] = {WordAt(entry, 0), mask, tail, static_cast<std::uint8_t>(k),
-                           static_cast<std::uint8_t>(entry.size())};
+    candidates_[slot++] = {WordAt(entry, 0),
+                           mask,
+                           tail,
+                           static_cast<std::uint8_t>(k),
+                           static_cast<std::uint8_t>(entry.size()),
+                           EffectOf(entry)};
   }
-  candidates_[slot] = {0, 0, 0, kNone, 0};
+  candidates_[slot] = {0, 0, 0, kNone, 0, Effect::kName};
   // Stable: entries of one rank keep table order.
   for (int start = kNoCandidates + 1; start < kCandidateSlots;) {
     int end = start;

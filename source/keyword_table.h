@@ -35,11 +35,17 @@ class KeywordTable {
     return SearchPair(line, at, first).entry;
   }
 
-  // The entry that stands in line at at, whose byte is a letter "A".."Z", and
-  // its length: the scanner's search, which steps on by the length at once.
+  // What a keyword does to the scan besides being skipped; kName where no
+  // keyword stands. The three that end the step last: one compare tells them.
+  enum class Effect : std::uint8_t { kSkip, kReference, kErase, kName, kData, kRem };
+
+  // The entry that stands in line at at, whose byte is a letter "A".."Z", its
+  // length and its effect: the scanner's search, which steps on by the
+  // length at once and is told what to do without a look-up of the entry.
   struct Match {
     int entry;  // kNone when there is none
     std::size_t length;
+    Effect effect;
   };
   // With room_past, the line has two bytes past its end that may be read.
   template <bool kRoomPast = false>
@@ -53,9 +59,9 @@ class KeywordTable {
     const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
     const unsigned third = static_cast<unsigned char>(line.data()[third_at]);
     if (((third_bytes_[first] >> (third % 64)) & 1) == 0) [[likely]]
-      return {kNone, 0};
+      return {kNone, 0, Effect::kName};
     const Candidate& found = SearchPair<kRoomPast>(line, at, first);
-    return {found.entry, found.length};
+    return {found.entry, found.length, found.effect};
   }
 
   std::string_view Entry(int number) const { return entries_[number]; }
@@ -105,6 +111,7 @@ class KeywordTable {
     std::uint64_t tail;
     std::uint8_t entry;
     std::uint8_t length;
+    Effect effect;
   };
   // Slot 0 is left unused (kNoCandidates), then every keyword and each
   // pair's end (94 pairs).

@@ -72,12 +72,37 @@ TEST(KeywordTableTest, MatchLetterAtFindsEveryEntryWhereverItEnds) {
   }
   for (const std::string_view name : {"PAGE", "PRIN", "GO", "X=RE", "INDEX", "A"}) {
     const std::size_t at = name.find_last_of('=') + 1;
-    EXPECT_EQ(table.MatchLetterAt(name, at).entry, KeywordTable::kNone) << name;
+    const KeywordTable::Match match = table.MatchLetterAt(name, at);
+    EXPECT_EQ(match.entry, KeywordTable::kNone) << name;
+    EXPECT_EQ(match.effect, KeywordTable::Effect::kName) << name;
   }
   // A letter that ends the line stands in for the bytes after it.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string line = std::string("X=") + letter;
     EXPECT_EQ(table.MatchLetterAt(line, 2).entry, KeywordTable::kNone) << line;
+  }
+}
+
+// The keywords that change the scan are told by their effect, in the search
+// that finds them; every other keyword is only skipped.
+TEST(KeywordTableTest, MatchLetterAtTellsWhatTheKeywordDoes) {
+  using Effect = KeywordTable::Effect;
+  const KeywordTable table;
+  const struct {
+    std::string_view line;
+    Effect effect;
+  } cases[] = {
+      {"GOTO 10", Effect::kReference},   {"GOSUB 10", Effect::kReference},
+      {"THEN 10", Effect::kReference},   {"ELSE 10", Effect::kReference},
+      {"RESUME 10", Effect::kReference}, {"ERASE A", Effect::kErase},
+      {"DATA 1", Effect::kData},         {"REM X", Effect::kRem},
+      {"RETURN", Effect::kSkip},         {"READ A", Effect::kSkip},
+      {"DATE$", Effect::kSkip},          {"ERROR 5", Effect::kSkip},
+      {"GOTOX", Effect::kReference},     {"GOT", Effect::kName},
+      {"REMARK", Effect::kRem},          {"ERAS", Effect::kName},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.MatchLetterAt(c.line, 0).effect, c.effect) << c.line;
   }
 }
 

@@ -149,18 +149,7 @@ bool EndsErase(std::string_view line, std::size_t from, std::size_t to) {
 }  // namespace
 
 LineScanner::LineScanner(const KeywordTable& keywords, TokenSink& sink, LineNumberEcho* echo)
-    : keywords_(keywords), sink_(sink), echo_(echo) {
-  for (int k = 1; k <= KeywordTable::kKeywordCount; ++k) {
-    const std::string_view text = keywords_.Entry(k);
-    KeywordAction& action = keyword_actions_[k];
-    if (text == "DATA") action = KeywordAction::kData;
-    if (text == "REM") action = KeywordAction::kRem;
-    if (text == "GOTO" || text == "GOSUB" || text == "THEN" || text == "ELSE" || text == "RESUME") {
-      action = KeywordAction::kReference;
-    }
-    if (text == "ERASE") action = KeywordAction::kErase;
-  }
-}
+    : keywords_(keywords), sink_(sink), echo_(echo) {}
 
 void LineScanner::ResetFile() {
   line_total_ = 0;
@@ -192,18 +181,20 @@ template <bool kOwnMasks>
   // The next place comes from the keyword's length as found, not through
   // the keyword's number: one load fewer in the chain from step to step.
   const KeywordTable::Match keyword = keywords_.MatchLetterAt<!kOwnMasks>(line, at);
-  if (keyword.entry == KeywordTable::kNone) return TakeToken<kOwnMasks>(line, at, state);
-  const KeywordAction action = keyword_actions_[keyword.entry];
-  if (action >= KeywordAction::kData) [[unlikely]] {
-    if (action == KeywordAction::kRem) return line.size();
+  using Effect = KeywordTable::Effect;
+  const Effect effect = keyword.effect;
+  if (effect >= Effect::kName) {
+    if (effect == Effect::kName) [[likely]]
+      return TakeToken<kOwnMasks>(line, at, state);
+    if (effect == Effect::kRem) return line.size();
     // The colon itself is passed over.
     const std::size_t colon = line.find(':', at);
     return colon == std::string_view::npos ? line.size() : colon + 1;
   }
   // The others only set the state, by values rather than jumps: GOTO and
   // THEN are too common among the plain keywords for a guess to hold.
-  state.reference |= action == KeywordAction::kReference;
-  state.erase = action == KeywordAction::kErase;
+  state.reference |= effect == Effect::kReference;
+  state.erase = effect == Effect::kErase;
   return at + keyword.length;
 }
 

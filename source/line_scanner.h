@@ -32,10 +32,6 @@ class LineScanner {
   float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
-  // What a keyword does to the scan besides being skipped.
-  // DATA and REM, which end the step, last: one compare tells them.
-  enum class KeywordAction : std::uint8_t { kSkip, kReference, kErase, kData, kRem };
-
   // What the characters scanned so far in the line tell the next ones: a
   // line number may follow (ReferenceMode), names are filed with the
   // suffix "(" (after ERASE); how many tokens are pending; the line's masks.
@@ -72,7 +68,6 @@ class LineScanner {
   const KeywordTable& keywords_;
   TokenSink& sink_;
   LineNumberEcho* echo_;
-  std::array<KeywordAction, KeywordTable::kSentinel + 1> keyword_actions_{};
   // Apart, so that each is added by itself: side by side the compiler adds
   // them as one vector, which costs five instructions more a line.
   std::uint64_t line_total_ = 0;
