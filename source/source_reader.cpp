@@ -88,8 +88,10 @@ constexpr std::size_t kAllClassified = static_cast<std::size_t>(-1);
 // The block has room for one test of many bytes past its end, so that no
 // test needs a bounds check; a line's tokens are read within it too.
 static_assert(kPrintingTest >= kLineRoomPast);
+// A block is read behind the start of a line that would run past the last
+// one, so that the line stands plain in it.
 SourceReader::SourceReader(InputFile& file)
-    : file_(file), block_(kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
+    : file_(file), block_(kLineLimit + kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
 #if defined(BRAMBLER_LINE_MASKS_AVX2)
   can_classify_ = __builtin_cpu_supports("avx2");
 #endif
@@ -107,27 +109,42 @@ void SourceReader::MakeLineMasks(bool wanted) {
   }
 }
 
-void SourceReader::ReadBlock() {
+void SourceReader::ReadBlock(std::size_t kept) {
+  std::memmove(block_.data(), block_.data() + held_ - kept, kept);
   next_ = 0;
-  held_ = 0;
+  held_ = kept;
   classified_ = 0;
   sorted_reach_until_ = plain_reach_until_ = 0;
   if (file_ended_) {
-    data_ended_ = true;
+    data_ended_ = kept == 0;
     return;
   }
-  const long result = file_.Read(block_.data(), kBlockSize);
+  const long result = file_.Read(block_.data() + kept, kBlockSize);
   if (result < 0) throw RunError(static_cast<int>(-result), locations::kSourceReadFailed);
   if (result > 0) {
-    held_ = static_cast<std::size_t>(result);
-    file_bytes_ += held_;
+    held_ += static_cast<std::size_t>(result);
+    file_bytes_ += static_cast<std::size_t>(result);
     return;
   }
   file_ended_ = true;
   // The last record counts whole: its unfilled part is zero bytes.
-  held_ = (kRecordSize - file_bytes_ % kRecordSize) % kRecordSize;
-  std::fill_n(block_.begin(), held_, 0);
+  const std::size_t filler = (kRecordSize - file_bytes_ % kRecordSize) % kRecordSize;
+  std::fill_n(block_.begin() + static_cast<std::ptrdiff_t>(kept), filler, 0);
+  held_ += filler;
   if (held_ == 0) data_ended_ = true;
+}
+
+// Read byte by byte, such a line takes every byte held and then reads: short
+// of a full line, with no CR before the last byte held and no mark that ends
+// the data.
+bool SourceReader::RunsPastHeld() const {
+  const std::size_t left = held_ - next_;
+  if (file_ended_ || left >= kLineLimit) return false;
+  const std::uint8_t* const from = block_.data() + next_;
+  const std::uint8_t* const last = from + left - 1;
+  return *last != kEndOfFileMark && std::find_if(from, last, [](std::uint8_t byte) {
+                                      return byte == kCarriageReturn || byte == kEndOfFileMark;
+                                    }) == last;
 }
 
 int SourceReader::TakeByte() {
@@ -349,7 +366,12 @@ std::string_view SourceReader::NextSourceLine() {
     // Short of the last byte held, so that the byte after a CR is always held:
     // a CR there, whose LF may lie in the next block, is not plain.
     const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
-    return TakenLine(start, classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit));
+    const std::size_t length = classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit);
+    if (length == kNotPlain && RunsPastHeld()) {
+      ReadBlock(held_ - next_);
+      return ReadLineOtherwise();
+    }
+    return TakenLine(start, length);
   }
   return ReadLineBytes();
 }

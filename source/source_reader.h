@@ -53,7 +53,11 @@ class SourceReader {
 
   int TakeByte();
   void StepBack() { --next_; }
-  void ReadBlock();
+  // The next block read behind the last kept bytes held, moved to the front.
+  void ReadBlock(std::size_t kept = 0);
+  // Whether the line at next_ runs past the bytes held whichever way it is
+  // read, so that the next block is read for it now.
+  bool RunsPastHeld() const;
   bool Store(int byte);  // true when the line is full
   bool TakeAfterLineFeed();
   // The length of the line of at most limit bytes that stands plain at

@@ -291,6 +291,58 @@ TEST(SourceReaderTest, ReadingPastTheEndIsError62) {
   }
 }
 
+// The next read is made only for a line that needs it: each line whose end
+// lies in the bytes held comes before a failure of that read, and a line that
+// runs past them after it.
+TEST(SourceReaderTest, ALineWhoseEndIsHeldComesBeforeTheNextRead) {
+  struct HeldCase {
+    const char* name;
+    std::string held;
+    std::vector<std::string> lines;
+    bool fails;
+  };
+  const HeldCase cases[] = {
+      {"a line runs past", "10 A\r\n20", {"10 A"}, true},
+      {"a LF inside a held line", "10 A\n20 B\r\n30", {"10 A\n20 B"}, true},
+      {"a CR last, its LF unseen", "10 A\r\n20 B\r", {"10 A"}, true},
+      {"a zero inside a held line", "10 A\r\n2" + kZero + "0 B\r\n3", {"10 A", "20 B"}, true},
+      {"the mark last", "10 A\r\n20" + kEof, {"10 A", "20"}, false},
+      {"the mark inside a line", "10 A\r\n20" + kEof + "3", {"10 A", "20"}, false},
+      {"the mark before the last", "10 A\r\n20 B\r\n" + kEof + "3", {"10 A", "20 B"}, false},
+  };
+  std::string many;
+  std::vector<std::string> many_lines;
+  for (int i = 0; i < 300; ++i) {
+    many_lines.push_back(std::to_string(i) + " PRINT A");
+    many += many_lines.back() + "\r\n";
+  }
+  for (const HeldCase& c : cases) {
+    for (const bool after_many : {false, true}) {
+      for (const bool masks : {false, true}) {
+        const std::string held = (after_many ? many : "") + c.held;
+        std::vector<std::string> expected = after_many ? many_lines : std::vector<std::string>{};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        FakeInputFile file(held + "MORE\r\n");
+        file.LimitPieces(held.size());
+        file.FailAfter(1, errors::kDiskMediaError);
+        SourceReader reader(file);
+        reader.MakeLineMasks(masks);
+        std::vector<std::string> lines;
+        bool failed = false;
+        try {
+          while (!reader.EndOfInput()) lines.emplace_back(reader.ReadSourceLine());
+        } catch (const RunError& error) {
+          EXPECT_EQ(error.Code(), errors::kDiskMediaError) << c.name;
+          failed = true;
+        }
+        EXPECT_THAT(lines, ElementsAreArray(expected))
+            << c.name << (after_many ? " after many" : "");
+        EXPECT_EQ(failed, c.fails) << c.name << (after_many ? " after many" : "");
+      }
+    }
+  }
+}
+
 TEST(SourceReaderTest, DiskFaultsAreRaisedWithTheirCode) {
   FakeInputFile at_open("10 A\r\n");
   at_open.FailAfter(0, errors::kDiskNotReady);
