@@ -11,6 +11,12 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+// Two full rows' pictures at once where the processor has AVX2 (asked once a
+// report; the build's target stays the baseline).
+#define BRAMBLER_REPORT_AVX2 1
+#endif
 
 #include "platform/control_bytes.h"
 #include "report/digit_pairs.h"
@@ -235,6 +241,133 @@ RowRoom TakeRoom(PrintTarget& output) {
   return {room.data(), room.data() + room.size()};
 }
 
+#if defined(BRAMBLER_REPORT_AVX2)
+// The lanes of a full row's references as PutFullRefLines takes them: 0 to 3,
+// then 3 to 6.
+__m128i FullRowLanes(const std::int16_t* ref_lines) {
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines));
+  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines + 3));
+  return _mm_unpacklo_epi64(first, last);
+}
+
+#define BRAMBLER_REPORT_AVX2_INLINE [[gnu::always_inline, gnu::target("avx2")]] inline
+
+// The words PutTwoFullRows adds, multiplies and masks by, a register's width
+// each, read from memory: made in place, each would take three steps.
+enum PictureWord : std::size_t {
+  kQuarter25th,
+  kHundred,
+  kPairTenth,
+  kTenth,
+  kPlacesTenth,
+  kTen,
+  kTenThousandDigit,
+  kDigits,
+  kHighBlank,
+  kLowBlank,
+  kBlanks,
+  kPictureWords
+};
+constexpr std::size_t kWordLanes = 16;
+alignas(32) constexpr auto kPictureWordLanes = [] {
+  constexpr std::array<std::uint16_t, kPictureWords> words = {
+      0x147b, 100, 205, 6554, 2559, 10, 0x3020, 0x3030, 0x1000, 0x0010, 0x2020};
+  std::array<std::uint16_t, kPictureWords * kWordLanes> lanes{};
+  for (std::size_t at = 0; at < lanes.size(); ++at) lanes[at] = words[at / kWordLanes];
+  return lanes;
+}();
+
+BRAMBLER_REPORT_AVX2_INLINE __m256i WordOf(const std::uint16_t* lanes, PictureWord word) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes + word * kWordLanes));
+}
+// Two places as one word, as in PutFullRefLines.
+BRAMBLER_REPORT_AVX2_INLINE __m256i Places(const std::uint16_t* lanes, __m256i number,
+                                           __m256i tenth) {
+  return _mm256_sub_epi16(_mm256_slli_epi16(number, 8),
+                          _mm256_mullo_epi16(tenth, WordOf(lanes, kPlacesTenth)));
+}
+BRAMBLER_REPORT_AVX2_INLINE __m256i BlankIn(const std::uint16_t* lanes, __m256i count,
+                                            PictureWord blank) {
+  return _mm256_and_si256(_mm256_cmpeq_epi16(count, _mm256_setzero_si256()), WordOf(lanes, blank));
+}
+
+// Bytes 1 to 8 of a row's seven pictures, as PutFullRefLines stores them.
+BRAMBLER_REPORT_AVX2_INLINE void PutPictureHalves(char* at, __m128i first_two, __m128i next_two,
+                                                  __m128i fourth_fifth, __m128i last_two) {
+  const auto put_low = [at](std::size_t picture, __m128i two) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + kPictureLength * picture + 1), two);
+  };
+  const auto put_high = [at](std::size_t picture, __m128i two) {
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at + kPictureLength * picture + 1),
+                  _mm_castsi128_ps(two));
+  };
+  put_low(0, first_two);
+  put_high(1, first_two);
+  put_low(2, next_two);
+  put_high(3, next_two);
+  put_high(4, fourth_fifth);
+  put_low(5, last_two);
+  put_high(6, last_two);
+}
+
+// Two full rows at once, by PutFullRefLines' steps with the first row's
+// references in the low half of each register and the second's in the high:
+// the first row's pictures from at and its line end, the second row's blanks
+// before the reference column and its pictures. Gives the second row's end,
+// where its line end goes; the room holds both rows.
+[[gnu::target("avx2")]] char* PutTwoFullRows(
+    char* at, std::span<const std::int16_t, 2 * kRefsPerLine> ref_lines) {
+  static_assert(kRefsPerLine == 7 && kPictureLength == 9 && kRowRoom == 80);
+  // Hidden from the compiler, which would make the words in place.
+  const std::uint16_t* lanes = kPictureWordLanes.data();
+  __asm__("" : "+r"(lanes));
+  const __m256i line = _mm256_set_m128i(FullRowLanes(ref_lines.data() + kRefsPerLine),
+                                        FullRowLanes(ref_lines.data()));
+  const __m256i hundreds = _mm256_srli_epi16(
+      _mm256_mulhi_epu16(_mm256_srli_epi16(line, 2), WordOf(lanes, kQuarter25th)), 1);
+  const __m256i pair =
+      _mm256_sub_epi16(line, _mm256_mullo_epi16(hundreds, WordOf(lanes, kHundred)));
+  const __m256i tens = _mm256_srli_epi16(_mm256_mullo_epi16(pair, WordOf(lanes, kPairTenth)), 11);
+  const __m256i thousands = _mm256_mulhi_epu16(hundreds, WordOf(lanes, kTenth));
+  const __m256i ten_thousands = _mm256_mulhi_epu16(thousands, WordOf(lanes, kTenth));
+  const __m256i blanks = WordOf(lanes, kBlanks);
+  const __m256i ten_thousand_word = _mm256_sub_epi16(
+      _mm256_add_epi16(_mm256_slli_epi16(ten_thousands, 8), WordOf(lanes, kTenThousandDigit)),
+      BlankIn(lanes, ten_thousands, kHighBlank));
+  const __m256i hundred_word = _mm256_sub_epi16(
+      _mm256_sub_epi16(_mm256_sub_epi16(_mm256_add_epi16(Places(lanes, hundreds, thousands),
+                                                         WordOf(lanes, kDigits)),
+                                        _mm256_mullo_epi16(ten_thousands, WordOf(lanes, kTen))),
+                       BlankIn(lanes, thousands, kLowBlank)),
+      BlankIn(lanes, hundreds, kHighBlank));
+  const __m256i unit_word =
+      _mm256_sub_epi16(_mm256_add_epi16(Places(lanes, pair, tens), WordOf(lanes, kDigits)),
+                       BlankIn(lanes, _mm256_or_si256(hundreds, tens), kLowBlank));
+  const __m256i low_halves = _mm256_unpacklo_epi16(blanks, ten_thousand_word);
+  const __m256i high_halves = _mm256_unpackhi_epi16(blanks, ten_thousand_word);
+  const __m256i low_rests = _mm256_unpacklo_epi16(hundred_word, unit_word);
+  const __m256i high_rests = _mm256_unpackhi_epi16(hundred_word, unit_word);
+  const __m256i first_two = _mm256_unpacklo_epi32(low_halves, low_rests);
+  const __m256i next_two = _mm256_unpackhi_epi32(low_halves, low_rests);
+  const __m256i fourth_fifth = _mm256_unpacklo_epi32(high_halves, high_rests);
+  const __m256i last_two = _mm256_unpackhi_epi32(high_halves, high_rests);
+  // Blanks over both rows from the first picture to the second row's last
+  // byte before its line end, then the first row's line end over them.
+  constexpr std::size_t kRowsEnd = kRowRoom + kRefsPerLine * kPictureLength;
+  for (std::size_t piece = 0; piece + 32 < kRowsEnd; piece += 32) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + piece), blanks);
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + kRowsEnd - 32), blanks);
+  std::memcpy(at + kRefsPerLine * kPictureLength, kRowEnd.data(), kRowEnd.size());
+  PutPictureHalves(at, _mm256_castsi256_si128(first_two), _mm256_castsi256_si128(next_two),
+                   _mm256_castsi256_si128(fourth_fifth), _mm256_castsi256_si128(last_two));
+  PutPictureHalves(at + kRowRoom, _mm256_extracti128_si256(first_two, 1),
+                   _mm256_extracti128_si256(next_two, 1), _mm256_extracti128_si256(fourth_fifth, 1),
+                   _mm256_extracti128_si256(last_two, 1));
+  return at + kRowsEnd;
+}
+#endif
+
 // A symbol's text of at most kIndent bytes over the row's blanks, by two
 // loads and two stores that may overlap, laid out in the row's own steps
 // rather than by a call.
@@ -313,9 +446,36 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   }
 }
 
+// The pictures of a row from row's reference column on, or of two full rows
+// at once (kTwoRows) where the room and the page hold both: gives where the
+// last row's line end goes. Of two, the first row's references are passed
+// over and its line counted.
+template <bool kTwoRows>
+[[gnu::always_inline]] inline char* PutRowPictures(char* row, SymbolTables::RefLines& ref_lines,
+                                                   bool full, PageLayout& page,
+                                                   const RowRoom& room) {
+#if defined(BRAMBLER_REPORT_AVX2)
+  if constexpr (kTwoRows) {
+    if (ref_lines.size() >= 2 * kRefsPerLine &&
+        room.end - row >= static_cast<std::ptrdiff_t>(2 * kRowRoom) &&
+        page.PageLineCount() < kReportPageLimit) {
+      char* const at = PutTwoFullRows(row + kIndent, ref_lines.first<2 * kRefsPerLine>());
+      page.CountLine();
+      ref_lines = ref_lines.subspan(kRefsPerLine);
+      return at;
+    }
+  }
+#else
+  static_assert(!kTwoRows);
+#endif
+  return full ? PutFullRefLines(row + kIndent, ref_lines.first<kRefsPerLine>())
+              : PutFewRefLines(row + kIndent, ref_lines);
+}
+
 // Out of line, so that the rows' steps keep to the registers a call may
 // change: the room's end, the page's, and the rows past them, each laid out
 // in the room taken again as PrintSymbol would lay it, by steps of their own.
+template <bool kTwoRows>
 [[gnu::noinline]] void EndRowsInRoom(PageLayout& page, RowRoom& room, SymbolTables::RefLines rest,
                                      bool full) {
   PrintTarget& output = page.Output();
@@ -334,8 +494,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     }
     char* const row = room.at;
     std::memcpy(row, kIndentBlanks.data(), kIndentStore);
-    char* const at = full ? PutFullRefLines(row + kIndent, rest.first<kRefsPerLine>())
-                          : PutFewRefLines(row + kIndent, rest);
+    char* const at = PutRowPictures<kTwoRows>(row, rest, full, page, room);
     std::memcpy(at, kRowEnd.data(), kRowEnd.size());
     room.at = at + kRowEnd.size();
     page.CountLine();
@@ -347,6 +506,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
 // would, while the room and the page last: the common symbol, taken without
 // the registers that the whole walk of a symbol saves and restores. False,
 // with nothing written, where the symbol needs more than this.
+template <bool kTwoRows>
 [[gnu::always_inline]] inline bool PutSymbolInRoom(std::string_view symbol_text,
                                                    SymbolTables::RefLines ref_lines,
                                                    bool tab_is_blanks, PageLayout& page,
@@ -361,8 +521,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   PutSymbolText(row, symbol_text);
   while (true) {
     const bool full = ref_lines.size() >= kRefsPerLine;
-    char* const at = full ? PutFullRefLines(row + kIndent, ref_lines.first<kRefsPerLine>())
-                          : PutFewRefLines(row + kIndent, ref_lines);
+    char* const at = PutRowPictures<kTwoRows>(row, ref_lines, full, page, room);
     std::memcpy(at, kRowEnd.data(), kRowEnd.size());
     room.at = at + kRowEnd.size();
     page.CountLine();
@@ -370,7 +529,7 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
     // A full row starts the next page where it filled this one.
     if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom) ||
         (full && page.PageLineCount() > kReportPageLimit)) {
-      EndRowsInRoom(page, room, ref_lines, full);
+      EndRowsInRoom<kTwoRows>(page, room, ref_lines, full);
       return true;
     }
     if (!full || ref_lines.empty()) return true;
@@ -390,6 +549,19 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
   }
   StartReportPageIfFull(page, room);
   PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
+}
+
+// Every symbol of the store, two full rows at once where kTwoRows.
+template <bool kTwoRows>
+void PrintSymbols(const SymbolTables& store, bool tab_is_blanks, PageLayout& page, RowRoom& room,
+                  const StopSignals* stops) {
+  store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
+    if ((stops == nullptr || stops->Caught() == 0) &&
+        PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room)) {
+      return;
+    }
+    VisitSymbol(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
+  });
 }
 
 void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
@@ -427,13 +599,15 @@ void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_t
   // A target's width stays as it is for the report.
   const bool tab_is_blanks = kRefColumn <= page.Output().LineWidth();
   RowRoom room;
-  store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
-    if ((stops == nullptr || stops->Caught() == 0) &&
-        PutSymbolInRoom(symbol_text, ref_lines, tab_is_blanks, page, room)) {
-      return;
-    }
-    VisitSymbol(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
-  });
+#if defined(BRAMBLER_REPORT_AVX2)
+  if (__builtin_cpu_supports("avx2")) {
+    PrintSymbols<true>(store, tab_is_blanks, page, room, stops);
+  } else {
+    PrintSymbols<false>(store, tab_is_blanks, page, room, stops);
+  }
+#else
+  PrintSymbols<false>(store, tab_is_blanks, page, room, stops);
+#endif
   GiveBack(page.Output(), room);
   PrintTotals(store, line_total, byte_total, page.Output());
 }
