@@ -43,12 +43,14 @@ std::uint64_t ControlBits(const std::uint8_t* bytes) {
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())));
 }
 
-// How many of the 64 bytes from bytes come before the first control byte:
-// most lines end within them, so the test is seldom repeated for a line.
+// How many of the 64 bytes from bytes come before the first control byte,
+// or 63 where none does: the byte there, tested as a line's end, is stepped
+// over as a tab is, with no test here for a mask of none. Most lines end
+// within them, so the test is seldom repeated for a line.
 std::size_t PrintingBytes(const std::uint8_t* bytes) {
   const std::uint64_t mask = ControlBits(bytes) | ControlBits(bytes + 16) << 16 |
                              ControlBits(bytes + 32) << 32 | ControlBits(bytes + 48) << 48;
-  return mask == 0 ? kPrintingTest : static_cast<std::size_t>(std::countr_zero(mask));
+  return static_cast<unsigned>(std::countr_zero(mask | std::uint64_t{1} << 63));
 }
 #else
 constexpr std::size_t kPrintingTest = 8;
