@@ -205,16 +205,11 @@ template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
-  std::size_t place = start;
-#if defined(__GNUC__)
-  // The token's place and the next are made here: made before the keyword
-  // search or kept from the byte's test, they were spilled at every step.
-  asm("" : "+r"(place));
-#endif
   // An opening parenthesis ends the token as its last character, and is
-  // then scanned as itself.
-  const auto [boundary, end] = TokenBoundary(state.masks, place + 1);
-  const PendingToken token{line.data() + place, static_cast<std::uint32_t>(end - start),
+  // then scanned as itself. The token's place is kept from the byte's test:
+  // made anew here behind an empty asm, it cost an instruction a token more.
+  const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
+  const PendingToken token{line.data() + start, static_cast<std::uint32_t>(end - start),
                            state.erase};
   if constexpr (kOwnMasks) {
     own_masks_pending_[state.pending++] = token;
