@@ -16,23 +16,24 @@ class SymbolTables {
   using RefLines = std::span<const std::int16_t>;
   // What is done with each symbol, held by reference for the one walk: a
   // call through one pointer with the text and lines in registers, where a
-  // std::function passed them through memory.
+  // std::function passed them through memory. The visit's own object comes
+  // last, so that the text and lines arrive where the visit passes them on.
   class SymbolVisit {
    public:
     template <typename Visit>
     requires(!std::same_as<std::remove_cvref_t<Visit>, SymbolVisit> &&
              std::invocable<const Visit&, std::string_view, RefLines>)
         SymbolVisit(const Visit& visit)
-        : visit_(&visit), call_([](const void* visit, std::string_view text, RefLines lines) {
+        : visit_(&visit), call_([](std::string_view text, RefLines lines, const void* visit) {
             (*static_cast<const Visit*>(visit))(text, lines);
           }) {}
     void operator()(std::string_view symbol_text, RefLines ref_lines) const {
-      call_(visit_, symbol_text, ref_lines);
+      call_(symbol_text, ref_lines, visit_);
     }
 
    private:
     const void* visit_;
-    void (*call_)(const void* visit, std::string_view symbol_text, RefLines ref_lines);
+    void (*call_)(std::string_view symbol_text, RefLines ref_lines, const void* visit);
   };
 
   virtual ~SymbolTables() = default;
