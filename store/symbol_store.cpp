@@ -530,11 +530,14 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // text, so the order the records lie in does not show.
   std::array<std::uint32_t, kBucketCount + 1> starts{};
   std::vector<std::uint8_t> chains(symbols.size());
-  // Counted before the byte is stored, as a byte's store could alias what the loop holds.
-  for (std::uint32_t s = 0; s < symbols.size(); ++s) {
-    const unsigned chain = chain_of(symbols[s]);
+  // Counted before the byte is stored, as a byte's store could alias what the
+  // loop holds; the bytes' place and the records' end are plain values, which
+  // no store can change.
+  std::uint8_t* chain_at = chains.data();
+  for (const Symbol* symbol = symbols.data(); symbol != symbols.data() + symbols.size(); ++symbol) {
+    const unsigned chain = chain_of(*symbol);
     ++starts[chain + 1];
-    chains[s] = static_cast<std::uint8_t>(chain);
+    *chain_at++ = static_cast<std::uint8_t>(chain);
   }
   std::uint32_t longest = 0;
   for (int chain = 0; chain < kBucketCount; ++chain) {
