@@ -1,17 +1,26 @@
 #include "store/ref_lists.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 namespace brambler {
 
-RefLists::RefLists() { Clear(); }
+RefLists::RefLists()
+    : pages_(static_cast<std::size_t>(
+          std::min<std::uint64_t>(kMaxLines * sizeof(std::int16_t), SIZE_MAX / 2))),
+      lines_(reinterpret_cast<std::int16_t*>(pages_.Data())) {
+  Clear();
+}
 
+// What the last file used is given back: a small file after a large one
+// takes only its own memory.
 void RefLists::Clear() {
   left_.fill(kNoRoom);
-  slots_.clear();
-  free_slots_.clear();
-  block_used_ = kBlockLines;
+  for (std::vector<std::uint32_t>& left : left_paged_) left.clear();
+  pages_.GiveBack(0, used_ * sizeof(std::int16_t));
+  used_ = 0;
 }
 
 namespace {
@@ -45,13 +54,13 @@ void RefLists::Move(RefList& list) {
   const std::uint8_t old_class = SizeClass(old);
   const std::uint32_t count = Count(old);
   const auto size_class = static_cast<std::uint8_t>(old_class + 1);
-  if (size_class >= kFirstOwnClass) return MoveOtherwise(list);
+  if (size_class >= kFirstCopiedClass) return MoveOtherwise(list);
   std::uint32_t place = left_[size_class];
   if (place != kNoRoom) {
     std::memcpy(&left_[size_class], At(place), sizeof place);
-  } else if (kBlockLines - block_used_ >= Room(size_class)) {
-    place = block_ << kSlotBits | block_used_;
-    block_used_ += Room(size_class);
+  } else if (usable_ - used_ >= Room(size_class)) {
+    place = static_cast<std::uint32_t>(used_);
+    used_ += Room(size_class);
   } else {
     return MoveOtherwise(list);
   }
@@ -65,17 +74,14 @@ void RefLists::Move(RefList& list) {
   list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
 }
 
-// Apart from Move, whose common way calls nothing: rooms of their own, and
-// small rooms cut from a new block.
+// Apart from Move, whose common way calls nothing: large rooms, and rooms
+// cut from the range where it is made usable further.
 void RefLists::MoveOtherwise(RefList& list) {
   const std::uint8_t old_class = SizeClass(list);
   const std::uint32_t count = Count(list);
   const auto size_class = static_cast<std::uint8_t>(old_class + 1);
-  // Past the largest room (over 33 million lines) the run is out of memory;
-  // the small rooms grow at every step.
-  if (size_class >= kFirstOwnClass && (size_class >= kClasses || Room(size_class) <= count)) {
-    throw std::bad_alloc();
-  }
+  // Past the largest room (over 33 million lines) the run is out of memory.
+  if (size_class >= kClasses || Room(size_class) <= count) throw std::bad_alloc();
   const std::uint32_t place = Take(size_class);
   if (old_class != 0) {
     std::memcpy(At(place), At(list.place), count * sizeof(std::int16_t));
@@ -84,45 +90,47 @@ void RefLists::MoveOtherwise(RefList& list) {
   list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
 }
 
-std::uint32_t RefLists::NewSlot(std::size_t lines) {
-  std::uint32_t slot;
-  if (free_slots_.empty()) {
-    if (slots_.size() >> (32 - kSlotBits) != 0) throw std::bad_alloc();
-    slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
-  } else {
-    slot = free_slots_.back();
-    free_slots_.pop_back();
+std::uint32_t RefLists::TakeUnused(std::uint64_t at, std::uint64_t room) {
+  if (at + room > usable_) {
+    if (at + room >= kMaxLines || !pages_.MakeUsable((at + room) * sizeof(std::int16_t))) {
+      throw std::bad_alloc();
+    }
+    usable_ = pages_.Usable() / sizeof(std::int16_t);
   }
-  slots_[slot] = std::make_unique_for_overwrite<std::int16_t[]>(lines);
-  return slot;
+  used_ = at + room;
+  return static_cast<std::uint32_t>(at);
 }
 
 std::uint32_t RefLists::Take(std::uint8_t size_class) {
   const std::uint32_t room = Room(size_class);
-  if (size_class >= kFirstOwnClass) return NewSlot(room) << kSlotBits;
+  if (room >= kPagedFrom) {
+    std::vector<std::uint32_t>& left = left_paged_[size_class];
+    if (left.empty()) return TakeUnused(PagedRoom(used_), PagedRoom(room));
+    const std::uint32_t place = left.back();
+    left.pop_back();
+    return place;
+  }
   if (const std::uint32_t place = left_[size_class]; place != kNoRoom) {
     std::memcpy(&left_[size_class], At(place), sizeof place);
     return place;
   }
-  if (kBlockLines - block_used_ < room) {
-    block_ = NewSlot(kBlockLines);
-    block_used_ = 0;
-  }
-  const std::uint32_t place = block_ << kSlotBits | block_used_;
-  block_used_ += room;
-  return place;
+  return TakeUnused(used_, room);
 }
 
 void RefLists::Leave(std::uint32_t place, std::uint8_t size_class) {
-  if (size_class < kFirstOwnClass) {
-    std::memcpy(At(place), &left_[size_class], sizeof place);
-    left_[size_class] = place;
+  const std::uint32_t room = Room(size_class);
+  if (room >= kPagedFrom) {
+    left_paged_[size_class].push_back(place);
+    pages_.GiveBack(std::size_t{place} * sizeof(std::int16_t),
+                    (std::size_t{place} + PagedRoom(room)) * sizeof(std::int16_t));
     return;
   }
-  const std::uint32_t slot = place >> kSlotBits;
-  slots_[slot].reset();
-  free_slots_.push_back(slot);
+  std::memcpy(At(place), &left_[size_class], sizeof place);
+  left_[size_class] = place;
+  if (room >= kPageLines) {
+    const std::size_t start = std::size_t{place} * sizeof(std::int16_t);
+    pages_.GiveBack(start + sizeof place, start + room * sizeof(std::int16_t));
+  }
 }
 
 }  // namespace brambler

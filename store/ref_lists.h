@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
+
+#include "platform/reserved_pages.h"
 
 namespace brambler {
 
@@ -22,7 +24,8 @@ struct RefList {
 // that needs that much: few bytes go unused, and each list stays in one piece
 // for the report to read. A room left behind holds the place of the one left
 // before it, so that keeping them costs nothing besides their room: rooms
-// are never smaller than a place.
+// are never smaller than a place. Every room lies in one reserved range, so
+// that a place is a line's offset from its start.
 class RefLists {
  public:
   RefLists();
@@ -61,10 +64,18 @@ class RefLists {
   static constexpr std::uint64_t kSmallestRoom = 4;
   static_assert(kSmallestRoom * sizeof(std::int16_t) >= sizeof(RefList::place));
   static constexpr std::uint32_t kNoRoom = UINT32_MAX;
-  // Rooms this large are allocated one by one, and given back when left;
-  // smaller ones are cut from blocks and kept for the next list of their
-  // size, which costs no allocation.
-  static constexpr std::uint32_t kOwnAllocation = 128;
+  // Places are told by 32 bits.
+  static constexpr std::uint64_t kMaxLines = std::uint64_t{1} << 32;
+  // Rooms this large are copied by a call.
+  static constexpr std::uint32_t kCopiedByCall = 128;
+  // A room of a page's lines and more gives the whole pages inside it back
+  // when it is left, but for the place it holds: what the rooms kept for the
+  // next lists of their size cost in memory lies mostly in smaller ones.
+  static constexpr std::uint32_t kPageLines = 4096 / sizeof(std::int16_t);
+  // Rooms this large start on a page's bound and take whole pages of the
+  // range, so that a room left behind gives all its pages back (its place is
+  // kept apart) and a tail of one costs no memory until it is written.
+  static constexpr std::uint32_t kPagedFrom = 8 * kPageLines;
   // The long lists hold most references: from this many lines their rooms
   // grow by a fifth, so that less of them stands empty (the peak memory of
   // a large program lies there), while a list is copied about five times
@@ -87,35 +98,33 @@ class RefLists {
     for (int c = 0; c < kClasses; ++c) full[c] = kRooms[c] | std::uint32_t(c) << kCountBits;
     return full;
   }();
-  // The first class of rooms allocated one by one.
-  static constexpr int kFirstOwnClass = [] {
+  // The first class of rooms copied by a call.
+  static constexpr int kFirstCopiedClass = [] {
     int c = 0;
-    while (kRooms[c] < kOwnAllocation) ++c;
+    while (kRooms[c] < kCopiedByCall) ++c;
     return c;
   }();
-  // A place is a slot's number and a line in it: a slot holds a block of
-  // small rooms, or one room of its own at line 0. Blocks are small, so
-  // that slots are many: over a million lists past the small rooms.
-  static constexpr int kSlotBits = 12;
-  static constexpr std::uint32_t kBlockLines = std::uint32_t{1} << kSlotBits;
 
-  std::int16_t* At(std::uint32_t place) const {
-    return slots_[place >> kSlotBits].get() + (place & (kBlockLines - 1));
-  }
-  std::int16_t* LinesOf(const RefList& list) const { return At(list.place); }
+  std::int16_t* At(std::uint32_t place) const { return lines_ + place; }
   void Move(RefList& list);
   [[gnu::noinline]] void MoveOtherwise(RefList& list);
   // The place of a room of size_class, and a place's room given back.
   std::uint32_t Take(std::uint8_t size_class);
   void Leave(std::uint32_t place, std::uint8_t size_class);
-  // A slot's number for an allocation of lines.
-  std::uint32_t NewSlot(std::size_t lines);
+  // The place of room lines cut from the range at line at, from where no
+  // room is cut yet, made usable.
+  std::uint32_t TakeUnused(std::uint64_t at, std::uint64_t room);
+  // Lines rounded up to whole pages.
+  static std::uint64_t PagedRoom(std::uint64_t lines) {
+    return (lines + kPageLines - 1) & ~std::uint64_t{kPageLines - 1};
+  }
 
-  std::vector<std::unique_ptr<std::int16_t[]>> slots_;
-  std::vector<std::uint32_t> free_slots_;  // slots whose room was given back
-  std::uint32_t block_ = 0;                // the slot of the block rooms are cut from
-  std::uint32_t block_used_ = kBlockLines;
+  ReservedPages pages_;
+  std::int16_t* lines_;
+  std::uint64_t used_ = 0;    // lines cut from the range, rooms left behind among them
+  std::uint64_t usable_ = 0;  // lines made usable
   std::array<std::uint32_t, kClasses> left_;  // the last room left of each size, or kNoRoom
+  std::array<std::vector<std::uint32_t>, kClasses> left_paged_;  // rooms from kPagedFrom lines
   // kFull, read at the object's own address: the filing loop holds that in
   // a register, where the table's would be formed anew for each line filed.
   std::array<std::uint32_t, kClasses> full_ = kFull;

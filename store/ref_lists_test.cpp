@@ -33,5 +33,31 @@ TEST(RefListsTest, ListsGrowingSideBySideKeepTheirLines) {
   }
 }
 
+// Long lists growing at different rates: the fastest leaves large rooms,
+// whose pages are given back, and the two slower ones, of one rate, reach
+// each room's size together, where only one of them may take it. Each keeps
+// its lines, before and after the lists are cleared.
+TEST(RefListsTest, LongListsTakeTheLargeRoomsFasterOnesLeft) {
+  RefLists lists;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<RefList> refs(3);
+    std::vector<std::vector<std::int16_t>> expected(refs.size());
+    for (int i = 0; i < 400000; ++i) {
+      // Lists 0, 1 and 2 take 4, 3 and 3 lines of every 10.
+      const int tenth = i % 10;
+      const std::size_t list = tenth < 4 ? 0 : tenth < 7 ? 1 : 2;
+      const auto line = static_cast<std::int16_t>((i * 31 + round) % 65536 - 32768);
+      lists.Append(refs[list], line);
+      expected[list].push_back(line);
+    }
+    for (std::size_t l = 0; l < refs.size(); ++l) {
+      const std::span<const std::int16_t> lines = lists.Lines(refs[l]);
+      ASSERT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
+          << "round " << round << ", list " << l;
+    }
+    lists.Clear();
+  }
+}
+
 }  // namespace
 }  // namespace brambler
