@@ -47,7 +47,7 @@ std::size_t GlyphRun(std::string_view bytes, std::size_t limit) {
 TextScreen::TextScreen(int width, ScreenView& view)
     : width_(width), view_(view), cells_(static_cast<std::size_t>(kRows * width), kBlank) {
   ring_end_ = cells_.data() + kTextRows * width_;
-  FollowRow();
+  FollowRow(0);
 }
 
 // The view outlives the screen: what it has not heard of yet still reaches it.
@@ -55,12 +55,17 @@ TextScreen::~TextScreen() { ShowPlain(); }
 
 std::uint8_t TextScreen::CellAt(int row, int column) const {
   if (row < 1 || row > kRows || column < 1 || column > width_) return kBlank;
-  return cells_[Index(row, column)];
+  return cells_[Index(Top(), row, column)];
 }
 
-std::size_t TextScreen::Index(int row, int column) const {
-  // top_ and the row are each below kTextRows: one subtraction turns the ring.
-  int stored = row == kRows ? kRows - 1 : top_ + row - 1;
+int TextScreen::Top() const {
+  const int top = static_cast<int>((row_cells_ - cells_.data()) / width_) - (row_ - 1);
+  return top < 0 ? top + kTextRows : top;
+}
+
+std::size_t TextScreen::Index(int top, int row, int column) const {
+  // top and the row are each below kTextRows: one subtraction turns the ring.
+  int stored = row == kRows ? kRows - 1 : top + row - 1;
   if (row != kRows && stored >= kTextRows) stored -= kTextRows;
   return static_cast<std::size_t>(stored * width_ + column - 1);
 }
@@ -195,7 +200,6 @@ void TextScreen::NextRow() {
   }
   // Row 25 stays out of the ring: only rows 1 to 24 move, and the row that
   // showed row 1 comes back blank as row 24.
-  if (++top_ == kTextRows) top_ = 0;
   BlankRow(row_cells_, width_);
   ++scroll_count_;
   view_.NextRow(true);
@@ -216,8 +220,9 @@ void TextScreen::CursorLeft() {
   if (column_ > 1) {
     MoveTo(column_ - 1);
   } else if (row_ > 1) {
+    const int top = Top();
     --row_;
-    FollowRow();
+    FollowRow(top);
     MoveTo(width_);
   } else {
     return;
@@ -227,20 +232,20 @@ void TextScreen::CursorLeft() {
 
 void TextScreen::SetCursor(int row, int column) {
   ShowPlain();
+  const int top = Top();
   // Printed text never reaches row 25, so neither may the cursor.
   row_ = std::clamp(row, 1, kTextRows);
   MoveTo(std::clamp(column, 1, width_));
-  FollowRow();
+  FollowRow(top);
   view_.CursorMoved(row_, column_);
 }
 
 void TextScreen::Clear() {
   ShowPlain();
   std::fill(cells_.begin(), cells_.end(), kBlank);
-  top_ = 0;
   row_ = 1;
   MoveTo(1);
-  FollowRow();
+  FollowRow(0);
   view_.Cleared();
 }
 

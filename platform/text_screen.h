@@ -77,7 +77,10 @@ class TextScreen {
  private:
   int width_;
   ScreenView& view_;
-  std::size_t Index(int row, int column) const;
+  // The stored row that shows row 1, told by the cursor's row, so that a
+  // scroll need not turn a count of its own.
+  int Top() const;
+  std::size_t Index(int top, int row, int column) const;
   void PutRun(std::string_view glyphs);
   void MovePast(std::size_t glyphs);
   // Before every other event the view hears of: the plain runs put since
@@ -107,10 +110,10 @@ class TextScreen {
   }
   static void PutItemText(std::uint8_t* at, std::uint64_t head, std::size_t size);
   static constexpr std::uint64_t kBlankWord = 0x2020202020202020ull;
-  void FollowRow() { row_cells_ = cells_.data() + Index(row_, 1); }
+  // The cursor's row, after it moved from where the ring's top was told.
+  void FollowRow(int top) { row_cells_ = cells_.data() + Index(top, row_, 1); }
 
   std::vector<std::uint8_t> cells_;
-  int top_ = 0;  // the stored row that shows row 1: a scroll turns the ring
   int row_ = 1;
   int column_ = 1;
   std::uint8_t* row_cells_;  // the cursor's row, column 1

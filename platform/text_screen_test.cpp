@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -180,6 +181,36 @@ TEST(TextScreenTest, ClearAfterScrollingStartsAgainAtTheTop) {
   EXPECT_EQ(RowText(screen, 1), "A");
   EXPECT_EQ(RowText(screen, 2), "B");
   for (int row = 3; row <= TextScreen::kRows; ++row) EXPECT_EQ(RowText(screen, row), "") << row;
+}
+
+// However far the rows have scrolled, a glyph put after the cursor moved up a
+// row, or to a row and column, lands where the rows show it.
+TEST(TextScreenTest, AfterScrollingAMovedCursorPutsGlyphsWhereTheRowsShowThem) {
+  for (const int lines : {0, 1, 5, 23, 24, 25, 40, 47, 48}) {
+    FakeScreenView view;
+    TextScreen screen(40, view);
+    for (int i = 1; i <= lines; ++i) Write(screen, "LINE " + std::to_string(i) + "\r");
+    const int scrolls = std::max(0, lines - 23);
+    std::vector<std::string> rows(TextScreen::kRows + 1, std::string(40, ' '));
+    for (int row = 1; row <= TextScreen::kTextRows && scrolls + row <= lines; ++row) {
+      const std::string text = "LINE " + std::to_string(scrolls + row);
+      rows[static_cast<std::size_t>(row)].replace(0, text.size(), text);
+    }
+    screen.SetCursor(10, 20);
+    screen.Put('S');
+    rows[10][19] = 'S';
+    screen.SetCursor(12, 1);
+    screen.CursorLeft();
+    screen.Put('L');
+    rows[11][39] = 'L';
+    for (int row = 1; row <= TextScreen::kRows; ++row) {
+      for (int column = 1; column <= 40; ++column) {
+        ASSERT_EQ(screen.CellAt(row, column),
+                  rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column - 1)])
+            << lines << " lines, row " << row << ", column " << column;
+      }
+    }
+  }
 }
 
 // Also checks that every run it is handed stays within one row.
