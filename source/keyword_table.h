@@ -50,10 +50,15 @@ class KeywordTable {
   // With room_past, the line has two bytes past its end that may be read.
   template <bool kRoomPast = false>
   Match MatchLetterAt(std::string_view line, std::size_t at) const {
+    return MatchLetterAt<kRoomPast>(line, at, PairAt(line.data() + at));
+  }
+  // The same, with the pair PairAt gives at at.
+  template <bool kRoomPast = false>
+  Match MatchLetterAt(std::string_view line, std::size_t at, std::size_t pair) const {
     // The bytes past the line's end (without room_past the byte at its end,
     // which may be read, for the second and third past it) can only let
     // through what the search rejects, as no keyword fits there.
-    const int first = pair_first_[PairAt(line.data() + at)];
+    const int first = pair_first_[pair];
     // The third byte rules out most names whose pair begins a keyword, in
     // the same test as those whose pair begins none.
     const std::size_t third_at = kRoomPast ? at + 2 : std::min(at + 2, line.size());
@@ -65,6 +70,15 @@ class KeywordTable {
   }
 
   std::string_view Entry(int number) const { return entries_[number]; }
+
+  // The two bytes from bytes as one number, the first in its low byte: a
+  // pair's place in the search, from one load.
+  static std::size_t PairAt(const char* bytes) {
+    std::uint16_t pair;
+    std::memcpy(&pair, bytes, sizeof pair);
+    if constexpr (std::endian::native == std::endian::big) pair = (pair >> 8) | (pair << 8);
+    return pair;
+  }
 
  private:
   // A pair's place is its two bytes as one load of both gives them on a
@@ -88,12 +102,6 @@ class KeywordTable {
   static std::size_t PairOf(char first, char second) {
     return static_cast<unsigned char>(second) * std::size_t{256} +
            static_cast<unsigned char>(first);
-  }
-  static std::size_t PairAt(const char* bytes) {
-    std::uint16_t pair;
-    std::memcpy(&pair, bytes, sizeof pair);
-    if constexpr (std::endian::native == std::endian::big) pair = (pair >> 8) | (pair << 8);
-    return pair;
   }
 
   std::array<std::string_view, kSentinel + 1> entries_{};

@@ -176,11 +176,11 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
 // into both scans of the line's tokens, like the takers below.
 template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::ScanLetter(std::string_view line,
-                                                                  std::size_t at,
+                                                                  std::size_t at, std::size_t pair,
                                                                   ScanState& state) {
   // The next place comes from the keyword's length as found, not through
   // the keyword's number: one load fewer in the chain from step to step.
-  const KeywordTable::Match keyword = keywords_.MatchLetterAt<!kOwnMasks>(line, at);
+  const KeywordTable::Match keyword = keywords_.MatchLetterAt<!kOwnMasks>(line, at, pair);
   using Effect = KeywordTable::Effect;
   const Effect effect = keyword.effect;
   if (effect >= Effect::kName) {
@@ -306,10 +306,14 @@ template <bool kOwnMasks>
       event = NextSet<&LineMaskBlock::event>(state.masks, at);
     }
     if (event == length) break;
-    const char c = text[event];
-    // The bytes that start something lie below the letters, but for them.
+    // The byte and the next by one load, which a letter's keyword search
+    // takes as its pair: the byte at the line's end may be read.
+    const std::size_t pair = KeywordTable::PairAt(text.data() + event);
+    const auto c = static_cast<std::uint8_t>(pair);
+    // The bytes that start something lie below the letters, but for them;
+    // none lies above them, so the byte is compared without its sign.
     if (c >= 'A') [[likely]] {
-      at = ScanLetter<kOwnMasks>(text, event, state);
+      at = ScanLetter<kOwnMasks>(text, event, pair, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
       at = closing + (closing < length);

@@ -51,8 +51,9 @@ class LineScanner {
   // Each gives the place of the character after those it took; each of a
   // line whose masks the scanner made keeps its tokens in that line's room,
   // and reads no byte past the line's end.
+  // pair: the letter and the byte after it, as KeywordTable::PairAt reads them.
   template <bool kOwnMasks>
-  std::size_t ScanLetter(std::string_view line, std::size_t at, ScanState& state);
+  std::size_t ScanLetter(std::string_view line, std::size_t at, std::size_t pair, ScanState& state);
   template <bool kOwnMasks>
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
   template <bool kOwnMasks>
