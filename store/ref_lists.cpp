@@ -18,7 +18,7 @@ RefLists::RefLists()
 // takes only its own memory.
 void RefLists::Clear() {
   left_.fill(kNoRoom);
-  for (std::vector<std::uint32_t>& left : left_paged_) left.clear();
+  left_paged_.clear();
   pages_.GiveBack(0, used_ * sizeof(std::int16_t));
   used_ = 0;
 }
@@ -104,11 +104,14 @@ std::uint32_t RefLists::TakeUnused(std::uint64_t at, std::uint64_t room) {
 std::uint32_t RefLists::Take(std::uint8_t size_class) {
   const std::uint32_t room = Room(size_class);
   if (room >= kPagedFrom) {
-    std::vector<std::uint32_t>& left = left_paged_[size_class];
-    if (left.empty()) return TakeUnused(PagedRoom(used_), PagedRoom(room));
-    const std::uint32_t place = left.back();
-    left.pop_back();
-    return place;
+    for (std::uint64_t& left : left_paged_) {
+      if (left >> 32 != size_class) continue;
+      const auto place = static_cast<std::uint32_t>(left);
+      left = left_paged_.back();
+      left_paged_.pop_back();
+      return place;
+    }
+    return TakeUnused(PagedRoom(used_), PagedRoom(room));
   }
   if (const std::uint32_t place = left_[size_class]; place != kNoRoom) {
     std::memcpy(&left_[size_class], At(place), sizeof place);
@@ -120,7 +123,7 @@ std::uint32_t RefLists::Take(std::uint8_t size_class) {
 void RefLists::Leave(std::uint32_t place, std::uint8_t size_class) {
   const std::uint32_t room = Room(size_class);
   if (room >= kPagedFrom) {
-    left_paged_[size_class].push_back(place);
+    left_paged_.push_back(std::uint64_t{size_class} << 32 | place);
     pages_.GiveBack(std::size_t{place} * sizeof(std::int16_t),
                     (std::size_t{place} + PagedRoom(room)) * sizeof(std::int16_t));
     return;

@@ -124,7 +124,8 @@ class RefLists {
   std::uint64_t used_ = 0;    // lines cut from the range, rooms left behind among them
   std::uint64_t usable_ = 0;  // lines made usable
   std::array<std::uint32_t, kClasses> left_;  // the last room left of each size, or kNoRoom
-  std::array<std::vector<std::uint32_t>, kClasses> left_paged_;  // rooms from kPagedFrom lines
+  // The rooms of kPagedFrom lines and more left, by place and class: few.
+  std::vector<std::uint64_t> left_paged_;
   // kFull, read at the object's own address: the filing loop holds that in
   // a register, where the table's would be formed anew for each line filed.
   std::array<std::uint32_t, kClasses> full_ = kFull;
