@@ -310,6 +310,58 @@ BRAMBLER_REPORT_AVX2_INLINE void PutPictureHalves(char* at, __m128i first_two, _
   put_high(6, last_two);
 }
 
+BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, PictureWord word) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + word * kWordLanes));
+}
+
+// One full row by PutFullRefLines' steps with the words read from memory, in
+// the three-operand form of the same instructions, which copies no register
+// before it changes one.
+[[gnu::target("avx2")]] char* PutFullRowWithAvx2(
+    char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
+  const std::uint16_t* lanes = kPictureWordLanes.data();
+  __asm__("" : "+r"(lanes));
+  const __m128i line = FullRowLanes(ref_lines.data());
+  const __m128i hundreds =
+      _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(line, 2), HalfWordOf(lanes, kQuarter25th)), 1);
+  const __m128i pair = _mm_sub_epi16(line, _mm_mullo_epi16(hundreds, HalfWordOf(lanes, kHundred)));
+  const __m128i tens = _mm_srli_epi16(_mm_mullo_epi16(pair, HalfWordOf(lanes, kPairTenth)), 11);
+  const __m128i thousands = _mm_mulhi_epu16(hundreds, HalfWordOf(lanes, kTenth));
+  const __m128i ten_thousands = _mm_mulhi_epu16(thousands, HalfWordOf(lanes, kTenth));
+  const __m128i places_tenth = HalfWordOf(lanes, kPlacesTenth);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i high_blank = HalfWordOf(lanes, kHighBlank);
+  const __m128i low_blank = HalfWordOf(lanes, kLowBlank);
+  const __m128i digits = HalfWordOf(lanes, kDigits);
+  const __m128i blanks = HalfWordOf(lanes, kBlanks);
+  const __m128i ten_thousand_word = _mm_sub_epi16(
+      _mm_add_epi16(_mm_slli_epi16(ten_thousands, 8), HalfWordOf(lanes, kTenThousandDigit)),
+      _mm_and_si128(_mm_cmpeq_epi16(ten_thousands, zero), high_blank));
+  const __m128i hundred_places =
+      _mm_sub_epi16(_mm_slli_epi16(hundreds, 8), _mm_mullo_epi16(thousands, places_tenth));
+  const __m128i hundred_word = _mm_sub_epi16(
+      _mm_sub_epi16(_mm_sub_epi16(_mm_add_epi16(hundred_places, digits),
+                                  _mm_mullo_epi16(ten_thousands, HalfWordOf(lanes, kTen))),
+                    _mm_and_si128(_mm_cmpeq_epi16(thousands, zero), low_blank)),
+      _mm_and_si128(_mm_cmpeq_epi16(hundreds, zero), high_blank));
+  const __m128i unit_places =
+      _mm_sub_epi16(_mm_slli_epi16(pair, 8), _mm_mullo_epi16(tens, places_tenth));
+  const __m128i unit_word =
+      _mm_sub_epi16(_mm_add_epi16(unit_places, digits),
+                    _mm_and_si128(_mm_cmpeq_epi16(_mm_or_si128(hundreds, tens), zero), low_blank));
+  const __m128i low_halves = _mm_unpacklo_epi16(blanks, ten_thousand_word);
+  const __m128i high_halves = _mm_unpackhi_epi16(blanks, ten_thousand_word);
+  const __m128i low_rests = _mm_unpacklo_epi16(hundred_word, unit_word);
+  const __m128i high_rests = _mm_unpackhi_epi16(hundred_word, unit_word);
+  const __m256i run = _mm256_broadcastsi128_si256(blanks);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), run);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(at + 32), run);
+  PutPictureHalves(
+      at, _mm_unpacklo_epi32(low_halves, low_rests), _mm_unpackhi_epi32(low_halves, low_rests),
+      _mm_unpacklo_epi32(high_halves, high_rests), _mm_unpackhi_epi32(high_halves, high_rests));
+  return at + kRefsPerLine * kPictureLength;
+}
+
 // Two full rows at once, by PutFullRefLines' steps with the first row's
 // references in the low half of each register and the second's in the high:
 // the first row's pictures from at and its line end, the second row's blanks
@@ -464,6 +516,9 @@ template <bool kTwoRows>
       ref_lines = ref_lines.subspan(kRefsPerLine);
       return at;
     }
+  }
+  if constexpr (kTwoRows) {
+    if (full) return PutFullRowWithAvx2(row + kIndent, ref_lines.first<kRefsPerLine>());
   }
 #else
   static_assert(!kTwoRows);

@@ -289,13 +289,19 @@ TEST(SymbolReportTest, RowsLaidOutInADiskFilesBufferKeepTheirBytes) {
 }
 
 // Symbols whose rows run on across page starts and the buffer's ends, the
-// rows after them laid out in the buffer again: every line number, and rows
-// of every count up to a page and a half, each after a symbol that leaves
-// the page or the buffer at another row.
+// rows after them laid out in the buffer again: every line number, in rows
+// that follow one another and in rows of symbols of one row, and rows of
+// every count up to a page and a half, each after a symbol that leaves the
+// page or the buffer at another row.
 TEST(SymbolReportTest, LongSymbolsInADiskFilesBufferKeepTheirBytes) {
   Symbols symbols = {{"EVERY", {}}};
   for (int line = 0; line < 65536; ++line) {
     symbols[0].second.push_back(static_cast<std::int16_t>(65535 - line));
+  }
+  for (int line = 0; line < 65536; line += 7) {
+    std::vector<std::int16_t> row;
+    for (int at = 0; at < 7; ++at) row.push_back(static_cast<std::int16_t>(line + at));
+    symbols.push_back({"R" + std::to_string(line), row});
   }
   for (int rows = 1; rows <= 90; ++rows) {
     symbols.push_back({"S" + std::to_string(rows), std::vector<std::int16_t>(rows % 5, 7)});
