@@ -41,7 +41,7 @@ constexpr char kLineEndBytes[kLineEnd] = {kCarriageReturn, kLineFeed};
 constexpr std::size_t kPiece = 16;
 constexpr std::size_t kShortLine = 5 * kPiece;
 
-void PutListedLine(char* to, std::string_view text) {
+[[gnu::always_inline]] inline void PutListedLine(char* to, std::string_view text) {
   std::memcpy(to + text.size(), kLineEndBytes, kLineEnd);
   if (text.size() >= kPiece && text.size() <= kShortLine) {
     for (std::size_t piece = 0; piece < kShortLine; piece += kPiece) {
@@ -176,8 +176,9 @@ void PageLayout::ListSourceLine(std::string_view source_line, bool holds_line_fe
 // Every listed text starts a line, after the heading's line end or its own
 // text's before it, where no target's fit test breaks one: it goes out at
 // once, laid out in the target's room where it has one, by steps that call
-// nothing, so that the listing's loop keeps its registers.
-void PageLayout::ListText(std::string_view text) {
+// nothing, so that the listing's loop keeps its registers. Always in place,
+// with its copy: the inliner's budget for the run loop once left both out.
+[[gnu::always_inline]] inline void PageLayout::ListText(std::string_view text) {
   ++page_line_count_;
   if (static_cast<std::size_t>(room_end_ - room_at_) >= text.size() + kLineEnd) [[likely]] {
     PutListedLine(room_at_, text);
