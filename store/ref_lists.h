@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -40,7 +41,16 @@ class RefLists {
   }
   // A new list, of one line.
   RefList Start(std::int16_t ref_line) {
-    const std::uint32_t place = Take(1);
+    // A new symbol's room, of the smallest class, by no call where it is at hand.
+    std::uint32_t place = left_[1];
+    if (place != kNoRoom) {
+      std::memcpy(&left_[1], At(place), sizeof place);
+    } else if (usable_ - used_ >= kSmallestRoom) {
+      place = static_cast<std::uint32_t>(used_);
+      used_ += kSmallestRoom;
+    } else {
+      place = Take(1);
+    }
     At(place)[0] = ref_line;
     return RefList{place, 1 | std::uint32_t{1} << kCountBits};
   }
