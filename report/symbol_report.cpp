@@ -54,8 +54,7 @@ constexpr auto kLastPairs = [] {
 
 // The picture "    #####" of each hundred of line numbers: four blanks and
 // the hundreds right-aligned in the first three digit places, blank where
-// the number has no digit. The eighth byte, which the last pair covers,
-// holds where in kLastPairs that pair's kind begins.
+// the number has no digit; the eighth byte is the last pair's.
 constexpr auto kHundredsPictures = [] {
   std::array<std::uint64_t, 65536 / 100 + 1> pictures{};
   for (unsigned hundreds = 0; hundreds < pictures.size(); ++hundreds) {
@@ -63,12 +62,23 @@ constexpr auto kHundredsPictures = [] {
     for (unsigned rest = hundreds, at = 6; rest != 0; rest /= 10, --at) {
       picture[at] = static_cast<char>('0' + rest % 10);
     }
-    picture[7] = static_cast<char>(hundreds == 0 ? kPairs : 0);
     for (std::size_t at = 0; at < sizeof picture; ++at) {
       pictures[hundreds] |= std::uint64_t{static_cast<unsigned char>(picture[at])} << (8 * at);
     }
   }
   return pictures;
+}();
+// What a number of each hundred adds to itself to find its last pair in
+// kLastPairs: the pair's kind less the hundreds, so that the pair is never
+// worked out. Apart from the pictures, so that both are read by the hundreds
+// as they are, with no shift.
+constexpr auto kToLastPairs = [] {
+  std::array<std::int64_t, kHundredsPictures.size()> to_last_pairs{};
+  for (std::size_t hundreds = 0; hundreds < to_last_pairs.size(); ++hundreds) {
+    to_last_pairs[hundreds] = static_cast<std::int64_t>(hundreds == 0 ? kPairs : 0) -
+                              static_cast<std::int64_t>(100 * hundreds);
+  }
+  return to_last_pairs;
 }();
 
 // A reference's picture of nine bytes: its hundreds' eight at once, then the
@@ -76,10 +86,8 @@ constexpr auto kHundredsPictures = [] {
 char* PutRefLine(char* picture, std::int16_t ref_line) {
   const unsigned value = static_cast<std::uint16_t>(ref_line);
   const unsigned hundreds = value / 100;
-  const unsigned last = value - hundreds * 100;
-  const std::uint64_t hundreds_picture = kHundredsPictures[hundreds];
-  std::memcpy(picture, &hundreds_picture, sizeof hundreds_picture);
-  std::memcpy(picture + 7, &kLastPairs[(hundreds_picture >> 56) + last], 2);
+  std::memcpy(picture, &kHundredsPictures[hundreds], sizeof kHundredsPictures[hundreds]);
+  std::memcpy(picture + 7, &kLastPairs[value + kToLastPairs[hundreds]], 2);
   return picture + kPictureLength;
 }
 

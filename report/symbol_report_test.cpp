@@ -152,14 +152,8 @@ TEST(SymbolReportTest, SymbolOfEveryLengthBeforeTheColumnKeepsItsRow) {
             expected + Totals(" 0     BYTES:  0      SYMBOLS:  15     REFERENCES:  15 "));
 }
 
-// Each picture is four blanks and the line number right-aligned in five
-// places, whatever its digits; the page headings between the rows are skipped.
-TEST(SymbolReportTest, EveryLineNumberIsPicturedInNineColumns) {
-  Symbols symbols = {{"X", {}}};
-  for (int line = 0; line < 65536; ++line) {
-    symbols[0].second.push_back(static_cast<std::int16_t>(line));
-  }
-  const std::string report = Report(symbols);
+// The pictures of a report's rows of symbols named X, in order.
+std::string PicturesOf(const std::string& report) {
   std::string pictures;
   for (std::size_t at = 0, end; (end = report.find(kEnd, at)) != std::string::npos; at = end + 2) {
     const std::string_view line = std::string_view(report).substr(at, end - at);
@@ -168,13 +162,33 @@ TEST(SymbolReportTest, EveryLineNumberIsPicturedInNineColumns) {
       pictures += line.substr(15);
     }
   }
-  std::string expected;
+  return pictures;
+}
+
+// Every line number's picture, from 0 on.
+std::string EveryPicture() {
+  std::string pictures;
   for (int line = 0; line < 65536; ++line) {
     char picture[16];
     std::snprintf(picture, sizeof picture, "%9d", line);
-    expected += picture;
+    pictures += picture;
   }
-  EXPECT_EQ(pictures, expected);
+  return pictures;
+}
+
+// Each picture is four blanks and the line number right-aligned in five
+// places, whatever its digits, in full rows and in rows short of full (one
+// symbol of every number, and symbols of six each); the page headings
+// between the rows are skipped.
+TEST(SymbolReportTest, EveryLineNumberIsPicturedInNineColumns) {
+  for (const int per_symbol : {65536, 6}) {
+    Symbols symbols;
+    for (int line = 0; line < 65536; ++line) {
+      if (line % per_symbol == 0) symbols.push_back({"X", {}});
+      symbols.back().second.push_back(static_cast<std::int16_t>(line));
+    }
+    EXPECT_EQ(PicturesOf(Report(symbols)), EveryPicture()) << per_symbol;
+  }
 }
 
 // Lines of every count of references, each picture where its count puts it.
