@@ -406,9 +406,8 @@ constexpr auto kEndingPlaceOf = [] {
 bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> members,
                   std::uint32_t* places) {
   for (const HeadedSymbol& key : keys) {
-    const unsigned place = kEndingPlaceOf<121>[(key.head >> 40) & 0xff] +
-                           kEndingPlaceOf<11>[(key.head >> 32) & 0xff] +
-                           kEndingPlaceOf<1>[(key.head >> 24) & 0xff];
+    const unsigned place = kEndingPlaceOf<121>[ByteOf(key, 5)] +
+                           kEndingPlaceOf<11>[ByteOf(key, 4)] + kEndingPlaceOf<1>[ByteOf(key, 3)];
     if (place >= kEndingPlaces || places[place] != kFreePlace) {
       std::fill_n(places, kEndingPlaces, kFreePlace);
       return false;
@@ -471,10 +470,11 @@ std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* s
   static_assert(kBytes == 1 || kBytes == 2);
   std::array<std::uint32_t, (kBytes == 2 ? kRanks * kRanks : kRanks) + 1> starts{};
   unsigned ranks = 0;
+  // The bytes by loads of their own, where shifted out of the head each takes two steps more.
   for (HeadedSymbol& key : keys) {
-    const unsigned place = kBytes == 2 ? kPairPart<kRanks, 0x8000>[(key.head >> 48) & 0xff] +
-                                             kPairPart<1, 0x4000>[(key.head >> 40) & 0xff]
-                                       : kPairPart<1, 0x4000>[(key.head >> 48) & 0xff];
+    const unsigned place = kBytes == 2 ? kPairPart<kRanks, 0x8000>[ByteOf(key, 6)] +
+                                             kPairPart<1, 0x4000>[ByteOf(key, 5)]
+                                       : kPairPart<1, 0x4000>[ByteOf(key, 6)];
     ranks |= place;
     key.place = place & kPlaceBits;
     ++starts[key.place + 1];
