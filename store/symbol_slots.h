@@ -30,6 +30,7 @@ class SymbolSlots {
     memory_ = ZeroedPages();
     memory_ = Allocated(kFirstSize);
     size_ = kFirstSize;
+    bytes_ = size_ * sizeof(Record);
     count_ = 0;
     packed_ = false;
   }
@@ -41,10 +42,13 @@ class SymbolSlots {
   // where the probe ends rather than told apart after it; not while Packed().
   template <typename IsKey, typename Known, typename Fresh>
   void Find(std::uint64_t hash, IsKey is_key, Known known, Fresh fresh) {
-    Record* const slots = Table();
-    for (std::size_t at = PlaceOf(hash);; at = at + 1 == size_ ? 0 : at + 1) {
-      if (is_key(slots[at])) return known(slots[at]);
-      if (slots[at].Free()) return fresh(at);
+    char* const slots = reinterpret_cast<char*>(Table());
+    // By the slot's byte offset: the slot's address is then one add.
+    for (std::size_t at = OffsetOf(hash);;
+         at = at + sizeof(Record) == bytes_ ? 0 : at + sizeof(Record)) {
+      Record& record = *reinterpret_cast<Record*>(slots + at);
+      if (is_key(record)) return known(record);
+      if (record.Free()) return fresh(at / sizeof(Record));
     }
   }
 
@@ -107,6 +111,17 @@ class SymbolSlots {
     return static_cast<std::size_t>(((hash >> 32) * size_) >> 32);
 #endif
   }
+  // PlaceOf's slot's byte offset, from the product with the table's bytes:
+  // the bits below a slot's size are the fraction's, cleared.
+  std::size_t OffsetOf(std::uint64_t hash) const {
+    static_assert((sizeof(Record) & (sizeof(Record) - 1)) == 0);
+#if defined(__SIZEOF_INT128__)
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * bytes_) >> 64) &
+           ~(sizeof(Record) - 1);
+#else
+    return PlaceOf(hash) * sizeof(Record);
+#endif
+  }
   std::size_t FreeSlot(std::uint64_t hash) const {
     const Record* const slots = Table();
     std::size_t at = PlaceOf(hash);
@@ -134,6 +149,7 @@ class SymbolSlots {
     const std::span<const Record> old_slots = Slots();
     const ZeroedPages old = std::exchange(memory_, Allocated(size));
     size_ = size;
+    bytes_ = size * sizeof(Record);
     packed_ = false;
     Record* const slots = Table();
     for (const Record& record : old_slots) {
@@ -143,6 +159,7 @@ class SymbolSlots {
 
   ZeroedPages memory_;
   std::size_t size_ = 0;
+  std::size_t bytes_ = 0;  // size_ slots' bytes
   std::size_t count_ = 0;
   bool packed_ = false;
 };
