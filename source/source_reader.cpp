@@ -93,7 +93,9 @@ static_assert(kPrintingTest >= kLineRoomPast);
 // A block is read behind the start of a line that would run past the last
 // one, so that the line stands plain in it.
 SourceReader::SourceReader(InputFile& file)
-    : file_(file), block_(kLineLimit + kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
+    : file_(file), storage_(64 + kLineLimit + kBlockSize + std::max(kPrintingTest, kClassifyTest)) {
+  block_ = storage_.data() + (-reinterpret_cast<std::uintptr_t>(storage_.data())) % 64;
+  next_ = held_ = sorted_reach_until_ = plain_reach_until_ = masks_from_ = block_;
 #if defined(BRAMBLER_LINE_MASKS_AVX2)
   can_classify_ = __builtin_cpu_supports("avx2");
 #endif
@@ -103,7 +105,7 @@ SourceReader::SourceReader(InputFile& file)
 void SourceReader::MakeLineMasks(bool wanted) {
   classifies_ = wanted && can_classify_;
   last_line_masks_ = nullptr;
-  sorted_reach_until_ = plain_reach_until_ = 0;
+  sorted_reach_until_ = plain_reach_until_ = block_;
   // Room for a stretch and the blocks a line's masks are taken from past it.
   if (classifies_) {
     text_masks_.resize((kClassifyStretch + kClassifiedReach) / 64 + 1);
@@ -112,16 +114,16 @@ void SourceReader::MakeLineMasks(bool wanted) {
 }
 
 void SourceReader::ReadBlock(std::size_t kept) {
-  std::memmove(block_.data(), block_.data() + held_ - kept, kept);
-  next_ = 0;
-  held_ = kept;
+  std::memmove(block_, held_ - kept, kept);
+  next_ = block_;
+  held_ = block_ + kept;
   classified_ = 0;
-  sorted_reach_until_ = plain_reach_until_ = 0;
+  sorted_reach_until_ = plain_reach_until_ = block_;
   if (file_ended_) {
     data_ended_ = kept == 0;
     return;
   }
-  const long result = file_.Read(block_.data() + kept, kBlockSize);
+  const long result = file_.Read(block_ + kept, kBlockSize);
   if (result < 0) throw RunError(static_cast<int>(-result), locations::kSourceReadFailed);
   if (result > 0) {
     held_ += static_cast<std::size_t>(result);
@@ -131,18 +133,18 @@ void SourceReader::ReadBlock(std::size_t kept) {
   file_ended_ = true;
   // The last record counts whole: its unfilled part is zero bytes.
   const std::size_t filler = (kRecordSize - file_bytes_ % kRecordSize) % kRecordSize;
-  std::fill_n(block_.begin() + static_cast<std::ptrdiff_t>(kept), filler, 0);
+  std::fill_n(block_ + kept, filler, 0);
   held_ += filler;
-  if (held_ == 0) data_ended_ = true;
+  if (held_ == block_) data_ended_ = true;
 }
 
 // Read byte by byte, such a line takes every byte held and then reads: short
 // of a full line, with no CR before the last byte held and no mark that ends
 // the data.
 bool SourceReader::RunsPastHeld() const {
-  const std::size_t left = held_ - next_;
+  const auto left = static_cast<std::size_t>(held_ - next_);
   if (file_ended_ || left >= kLineLimit) return false;
-  const std::uint8_t* const from = block_.data() + next_;
+  const std::uint8_t* const from = next_;
   const std::uint8_t* const last = from + left - 1;
   return *last != kEndOfFileMark && std::find_if(from, last, [](std::uint8_t byte) {
                                       return byte == kCarriageReturn || byte == kEndOfFileMark;
@@ -154,10 +156,10 @@ int SourceReader::TakeByte() {
     if (data_ended_) return kEndOfData;
     ReadBlock();
   }
-  const int byte = block_[next_++];
+  const int byte = *next_++;
   if (byte != kEndOfFileMark) return byte;
   data_ended_ = true;
-  next_ = held_ = sorted_reach_until_ = plain_reach_until_ = 0;
+  next_ = held_ = sorted_reach_until_ = plain_reach_until_ = block_;
   return kEndOfData;
 }
 
@@ -166,7 +168,7 @@ bool SourceReader::EndOfInput() {
     if (data_ended_) return true;
     ReadBlock();
   }
-  return block_[next_] == kEndOfFileMark;
+  return *next_ == kEndOfFileMark;
 }
 
 bool SourceReader::Store(int byte) {
@@ -197,7 +199,7 @@ inline void SourceReader::EndAtCarriageReturn(std::size_t length, bool line_feed
 // Most lines lie inside the block and end with CR LF or a lone CR: they are
 // handed out where they stand. Everything else goes byte by byte.
 inline std::size_t SourceReader::TakePlainLine(std::size_t limit) {
-  const std::uint8_t* const start = block_.data() + next_;
+  const std::uint8_t* const start = next_;
   std::size_t length = 0;
   for (;;) {
     length += PrintingBytes(start + length);
@@ -235,10 +237,10 @@ inline std::size_t SourceReader::TakeFullLine(std::size_t limit) {
 // end is the next line's first byte, whose masks stay as they are: the
 // scanner makes that line's own.
 inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
-  const std::uint8_t* const start = block_.data() + next_;
-  const std::size_t first = (next_ - masks_from_) / 64;
+  const std::uint8_t* const start = next_;
+  const auto first = static_cast<std::size_t>(next_ - masks_from_) / 64;
   const std::uint64_t* const controls = text_controls_.data() + first;
-  const unsigned shift = next_ % 64;
+  const unsigned shift = reinterpret_cast<std::uintptr_t>(next_) % 64;
   // Most lines end by CR LF at the first control byte of their first 128.
   std::uint64_t bits = BitsFrom(controls[0], controls[1], shift);
   std::size_t before = 0;
@@ -264,10 +266,10 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
 
 // Any other line: its control bytes one by one.
 [[gnu::noinline]] std::size_t SourceReader::TakeClassifiedLineOtherwise(std::size_t limit) {
-  const std::uint8_t* const start = block_.data() + next_;
-  const std::size_t first = (next_ - masks_from_) / 64;
+  const std::uint8_t* const start = next_;
+  const auto first = static_cast<std::size_t>(next_ - masks_from_) / 64;
   const std::uint64_t* const controls = text_controls_.data() + first;
-  const unsigned shift = next_ % 64;
+  const unsigned shift = reinterpret_cast<std::uintptr_t>(next_) % 64;
   for (std::size_t block = 0; block * 64 < limit; ++block) {
     for (std::uint64_t bits = BitsFrom(controls[block], controls[block + 1], shift); bits != 0;
          bits &= bits - 1) {
@@ -298,12 +300,13 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
 // the masks are still in the cache when its lines are read; the blocks past
 // the bytes held are never looked at.
 void SourceReader::ClassifyAhead() {
-  masks_from_ = next_ - next_ % 64;
-  const std::size_t held_blocks = (held_ + 63) / 64;
-  const std::size_t count = std::min(kClassifyStretch / 64, held_blocks - masks_from_ / 64);
-  ClassifyTextAvx2(reinterpret_cast<const char*>(block_.data() + masks_from_), count,
-                   text_masks_.data(), text_controls_.data());
-  classified_ = masks_from_ / 64 + count == held_blocks ? kAllClassified : masks_from_ + count * 64;
+  masks_from_ = next_ - reinterpret_cast<std::uintptr_t>(next_) % 64;
+  const auto from = static_cast<std::size_t>(masks_from_ - block_);
+  const std::size_t held_blocks = (static_cast<std::size_t>(held_ - block_) + 63) / 64;
+  const std::size_t count = std::min(kClassifyStretch / 64, held_blocks - from / 64);
+  ClassifyTextAvx2(reinterpret_cast<const char*>(masks_from_), count, text_masks_.data(),
+                   text_controls_.data());
+  classified_ = from / 64 + count == held_blocks ? kAllClassified : from + count * 64;
 }
 #else
 std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) { return TakePlainLine(limit); }
@@ -312,15 +315,15 @@ void SourceReader::ClassifyAhead() {}
 
 // The line a taker found from start, in place; where it found none, the
 // line read a byte at a time.
-[[gnu::always_inline]] inline std::string_view SourceReader::TakenLine(std::size_t start,
+[[gnu::always_inline]] inline std::string_view SourceReader::TakenLine(const std::uint8_t* start,
                                                                        std::size_t length) {
   if (length == kNotPlain) [[unlikely]]
     return ReadLineBytes();
-  return std::string_view(reinterpret_cast<const char*>(block_.data() + start), length);
+  return std::string_view(reinterpret_cast<const char*>(start), length);
 }
 
 std::string_view SourceReader::ReadSourceLine() {
-  const std::size_t start = next_;
+  const std::uint8_t* const start = next_;
   if (start < sorted_reach_until_) [[likely]] {
     return TakenLine(start, TakeClassifiedLine(kLineLimit));
   }
@@ -333,7 +336,7 @@ std::string_view SourceReader::ReadSourceLine() {
 // A line's first byte that ends the data is no plain line's: the end is
 // looked for only where a taker found none.
 std::string_view SourceReader::NextSourceLine() {
-  const std::size_t start = next_;
+  const std::uint8_t* const start = next_;
   if (start < sorted_reach_until_) [[likely]] {
     const std::size_t length = TakeClassifiedLine(kLineLimit);
     if (length != kNotPlain) [[likely]]
@@ -357,20 +360,23 @@ std::string_view SourceReader::NextSourceLine() {
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
   holds_line_feed_ = false;
   if (next_ < held_) {
-    if (classifies_ && next_ + kSortedReach > classified_) ClassifyAhead();
-    const std::size_t reach_until = held_ > kLineLimit ? held_ - kLineLimit : 0;
+    const auto at = static_cast<std::size_t>(next_ - block_);
+    if (classifies_ && at + kSortedReach > classified_) ClassifyAhead();
+    const auto held = static_cast<std::size_t>(held_ - block_);
+    const std::size_t reach_until = held > kLineLimit ? held - kLineLimit : 0;
     if (classifies_) {
-      sorted_reach_until_ = std::min(reach_until, classified_ - kSortedReach + 1);
+      sorted_reach_until_ = block_ + std::min(reach_until, classified_ - kSortedReach + 1);
     } else {
-      plain_reach_until_ = reach_until;
+      plain_reach_until_ = block_ + reach_until;
     }
-    const std::size_t start = next_;
+    const std::uint8_t* const start = next_;
     // Short of the last byte held, so that the byte after a CR is always held:
     // a CR there, whose LF may lie in the next block, is not plain.
-    const std::size_t limit = std::min(held_ - next_ - 1, kLineLimit);
+    const std::size_t left = static_cast<std::size_t>(held_ - next_);
+    const std::size_t limit = std::min(left - 1, kLineLimit);
     const std::size_t length = classifies_ ? TakeClassifiedLine(limit) : TakePlainLine(limit);
     if (length == kNotPlain && RunsPastHeld()) {
-      ReadBlock(held_ - next_);
+      ReadBlock(left);
       return ReadLineOtherwise();
     }
     return TakenLine(start, length);

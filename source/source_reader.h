@@ -73,19 +73,23 @@ class SourceReader {
   // A line that starts where its reach may pass the bytes held or sorted.
   std::string_view ReadLineOtherwise();
   std::string_view NextLineOtherwise();
-  std::string_view TakenLine(std::size_t start, std::size_t length);
+  std::string_view TakenLine(const std::uint8_t* start, std::size_t length);
   std::string_view ReadLineBytes();
 
   InputFile& file_;
   // Read in large blocks: the 128-byte record decides only the padding.
-  std::vector<std::uint8_t> block_;
-  std::size_t next_ = 0;
-  std::size_t held_ = 0;
+  std::vector<std::uint8_t> storage_;
+  // The block's first byte, on a bound of 64 bytes within storage_, so that
+  // a line's place in its masks' block is the low bits of its address; a
+  // line and the bytes held are told by their addresses.
+  std::uint8_t* block_;
+  const std::uint8_t* next_;
+  const std::uint8_t* held_;
   // A line that starts before one of these has its whole reach held, and
-  // sorted when masks are made, by the other 0: one test instead of one for
-  // each, and for whether masks are made.
-  std::size_t sorted_reach_until_ = 0;
-  std::size_t plain_reach_until_ = 0;
+  // sorted when masks are made, by the other the block's start: one test
+  // instead of one for each, and for whether masks are made.
+  const std::uint8_t* sorted_reach_until_;
+  const std::uint8_t* plain_reach_until_;
   std::uint64_t file_bytes_ = 0;
   bool file_ended_ = false;
   bool data_ended_ = false;
@@ -104,8 +108,8 @@ class SourceReader {
   // ahead of the lines a stretch at a time, and the bits of their control bytes.
   std::vector<LineMaskBlock> text_masks_;
   std::vector<std::uint64_t> text_controls_;
-  std::size_t masks_from_ = 0;
-  std::size_t classified_ = 0;
+  const std::uint8_t* masks_from_;
+  std::size_t classified_ = 0;  // from the block's start
   const LineMaskBlock* last_line_masks_ = nullptr;
   std::size_t last_line_mask_start_ = 0;
 };
