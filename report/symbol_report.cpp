@@ -375,14 +375,11 @@ BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, Pictu
 // the first row's pictures from at and its line end, the second row's blanks
 // before the reference column and its pictures. Gives the second row's end,
 // where its line end goes; the room holds both rows.
-[[gnu::target("avx2")]] char* PutTwoFullRows(
-    char* at, std::span<const std::int16_t, 2 * kRefsPerLine> ref_lines) {
+BRAMBLER_REPORT_AVX2_INLINE char* LayTwoFullRows(char* at, const std::int16_t* ref_lines,
+                                                 const std::uint16_t* lanes) {
   static_assert(kRefsPerLine == 7 && kPictureLength == 9 && kRowRoom == 80);
-  // Hidden from the compiler, which would make the words in place.
-  const std::uint16_t* lanes = kPictureWordLanes.data();
-  __asm__("" : "+r"(lanes));
-  const __m256i line = _mm256_set_m128i(FullRowLanes(ref_lines.data() + kRefsPerLine),
-                                        FullRowLanes(ref_lines.data()));
+  const __m256i line =
+      _mm256_set_m128i(FullRowLanes(ref_lines + kRefsPerLine), FullRowLanes(ref_lines));
   const __m256i hundreds = _mm256_srli_epi16(
       _mm256_mulhi_epu16(_mm256_srli_epi16(line, 2), WordOf(lanes, kQuarter25th)), 1);
   const __m256i pair =
@@ -425,6 +422,30 @@ BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, Pictu
                    _mm256_extracti128_si256(next_two, 1), _mm256_extracti128_si256(fourth_fifth, 1),
                    _mm256_extracti128_si256(last_two, 1));
   return at + kRowsEnd;
+}
+
+// Hidden from the compiler, which would make the words in place.
+BRAMBLER_REPORT_AVX2_INLINE const std::uint16_t* PictureWords() {
+  const std::uint16_t* lanes = kPictureWordLanes.data();
+  __asm__("" : "+r"(lanes));
+  return lanes;
+}
+
+[[gnu::target("avx2")]] char* PutTwoFullRows(
+    char* at, std::span<const std::int16_t, 2 * kRefsPerLine> ref_lines) {
+  return LayTwoFullRows(at, ref_lines.data(), PictureWords());
+}
+
+// Four full rows by two calls' steps in one: the second row's line end and
+// the third's blanks before the reference column between them.
+[[gnu::target("avx2")]] char* PutFourFullRows(
+    char* at, std::span<const std::int16_t, 4 * kRefsPerLine> ref_lines) {
+  const std::uint16_t* const lanes = PictureWords();
+  char* const second_end = LayTwoFullRows(at, ref_lines.data(), lanes);
+  std::memcpy(second_end, kRowEnd.data(), kRowEnd.size());
+  std::memcpy(second_end + kRowEnd.size(), kIndentBlanks.data(), kIndentStore);
+  return LayTwoFullRows(second_end + kRowEnd.size() + kIndent, ref_lines.data() + 2 * kRefsPerLine,
+                        lanes);
 }
 #endif
 
@@ -507,10 +528,11 @@ void PrintSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
 }
 
 // The pictures of a row from row's reference column on, or of two full rows
-// at once (kTwoRows) where the room and the page hold both: gives where the
-// last row's line end goes. Of two, the first row's references are passed
-// over and its line counted.
-template <bool kTwoRows>
+// at once (kTwoRows) where the room and the page hold both, or of four
+// (kFourRows, for the long symbols' rows past a break) where they hold four:
+// gives where the last row's line end goes. Of several, the references of
+// all rows but the last are passed over and their lines counted.
+template <bool kTwoRows, bool kFourRows = false>
 [[gnu::always_inline]] inline char* PutRowPictures(char* row, SymbolTables::RefLines& ref_lines,
                                                    bool full, PageLayout& page,
                                                    const RowRoom& room) {
@@ -519,6 +541,14 @@ template <bool kTwoRows>
     if (ref_lines.size() >= 2 * kRefsPerLine &&
         room.end - row >= static_cast<std::ptrdiff_t>(2 * kRowRoom) &&
         page.PageLineCount() < kReportPageLimit) {
+      if (kFourRows && ref_lines.size() >= 4 * kRefsPerLine &&
+          room.end - row >= static_cast<std::ptrdiff_t>(4 * kRowRoom) &&
+          page.PageLineCount() < kReportPageLimit - 2) {
+        char* const at = PutFourFullRows(row + kIndent, ref_lines.first<4 * kRefsPerLine>());
+        for (int line = 0; line < 3; ++line) page.CountLine();
+        ref_lines = ref_lines.subspan(3 * kRefsPerLine);
+        return at;
+      }
       char* const at = PutTwoFullRows(row + kIndent, ref_lines.first<2 * kRefsPerLine>());
       page.CountLine();
       ref_lines = ref_lines.subspan(kRefsPerLine);
@@ -557,7 +587,7 @@ template <bool kTwoRows>
     }
     char* const row = room.at;
     std::memcpy(row, kIndentBlanks.data(), kIndentStore);
-    char* const at = PutRowPictures<kTwoRows>(row, rest, full, page, room);
+    char* const at = PutRowPictures<kTwoRows, kTwoRows>(row, rest, full, page, room);
     std::memcpy(at, kRowEnd.data(), kRowEnd.size());
     room.at = at + kRowEnd.size();
     page.CountLine();
