@@ -341,16 +341,26 @@ void StoreHalves(Bits32 bits, std::uint32_t control, std::size_t half, LineMaskB
   StoreHalf(control, half, controls);
 }
 
+BRAMBLER_AVX2_INLINE void ClassifyTextBlock(const char* text, LineMaskBlock& kinds,
+                                            std::uint64_t& controls) {
+  const __m256i low = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)));
+  const __m256i high = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
+  StoreHalves(KindBits32(low), ControlBits32(low), 0, kinds, controls);
+  StoreHalves(KindBits32(high), ControlBits32(high), 4, kinds, controls);
+}
+
 }  // namespace
 
 [[gnu::target("avx2")]] void ClassifyTextAvx2(const char* text, std::size_t count,
                                               LineMaskBlock* kinds, std::uint64_t* controls) {
-  for (LineMaskBlock* const end = kinds + count; kinds != end; ++kinds, ++controls, text += 64) {
-    const __m256i low = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text)));
-    const __m256i high = Kinds32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + 32)));
-    StoreHalves(KindBits32(low), ControlBits32(low), 0, *kinds, *controls);
-    StoreHalves(KindBits32(high), ControlBits32(high), 4, *kinds, *controls);
+  // Four blocks a step: the loop's own steps are paid a quarter as often.
+  std::size_t block = 0;
+  for (; block + 4 <= count; block += 4) {
+    for (std::size_t each = block; each < block + 4; ++each)
+      ClassifyTextBlock(text + 64 * each, kinds[each], controls[each]);
   }
+  for (; block < count; ++block)
+    ClassifyTextBlock(text + 64 * block, kinds[block], controls[block]);
 }
 #endif
 
