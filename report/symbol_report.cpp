@@ -632,7 +632,9 @@ template <bool kTwoRows>
 }
 
 // A symbol by every step: a stop, a page to start, its own text or tab, rows
-// of their own.
+// of their own. Once the page is started, a symbol that the room the target
+// gives holds is laid out there by the symbol's own steps again.
+template <bool kTwoRows>
 [[gnu::noinline]] void VisitSymbol(std::string_view symbol_text, SymbolTables::RefLines ref_lines,
                                    bool tab_is_blanks, PageLayout& page, RowRoom& room,
                                    const StopSignals* stops) {
@@ -641,6 +643,9 @@ template <bool kTwoRows>
     stops->ThrowIfCaught();
   }
   StartReportPageIfFull(page, room);
+  // A kept room leaves the target at the first column, as the rows need.
+  if (room.at == nullptr && page.Output().CurrentColumn() == 1) room = TakeRoom(page.Output());
+  if (PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room)) return;
   PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
 }
 
@@ -653,7 +658,7 @@ void PrintSymbols(const SymbolTables& store, bool tab_is_blanks, PageLayout& pag
         PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room)) {
       return;
     }
-    VisitSymbol(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
+    VisitSymbol<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
   });
 }
 
