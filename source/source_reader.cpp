@@ -227,6 +227,7 @@ inline std::size_t SourceReader::TakeFullLine(std::size_t limit) {
   if (limit < kLineLimit) return kNotPlain;
   next_ += kLineLimit;
   last_line_end_ = LineEnd::kNone;
+  sorted_reach_until_ = block_;
   last_line_masks_ = nullptr;
   return kLineLimit;
 }
@@ -254,7 +255,10 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
     // Within the limit the byte after the end is held.
     if (length < limit) std::memcpy(&end, start + length, sizeof end);
     if (end == kCarriageReturnLineFeed) [[likely]] {
-      EndAtCarriageReturn(length, true);
+      // The line end kept is CR LF already: any other sends the next line
+      // the long way, which makes it so.
+      next_ += length + 2;
+      ++next_text_line_;
       MarkControlLineEnd(shift, length, text_masks_.data() + first);
       last_line_masks_ = text_masks_.data() + first;
       last_line_mask_start_ = shift;
@@ -282,6 +286,7 @@ inline std::size_t SourceReader::TakeClassifiedLine(std::size_t limit) {
         EndAtCarriageReturn(length, true);
       } else if (static_cast<std::uint8_t>(end) == kCarriageReturn) {
         EndAtCarriageReturn(length, false);
+        sorted_reach_until_ = block_;
       } else if (kEndsPlainRun[static_cast<std::uint8_t>(end)]) {
         return kNotPlain;
       } else {
@@ -359,6 +364,7 @@ std::string_view SourceReader::NextSourceLine() {
 // limit the bytes held.
 [[gnu::noinline]] std::string_view SourceReader::ReadLineOtherwise() {
   holds_line_feed_ = false;
+  last_line_end_ = LineEnd::kCarriageReturnLineFeed;
   if (next_ < held_) {
     const auto at = static_cast<std::size_t>(next_ - block_);
     if (classifies_ && at + kSortedReach > classified_) ClassifyAhead();
@@ -407,9 +413,11 @@ std::string_view SourceReader::NextSourceLine() {
   line_feeds_ = static_cast<std::size_t>(std::count(
       line_.begin(), line_.begin() + static_cast<std::ptrdiff_t>(line_length_), kLineFeed));
   holds_line_feed_ = line_feeds_ != 0;
-  // The next line is then taken the long way, which clears the flag, so that
-  // a line in place need not.
-  if (holds_line_feed_) sorted_reach_until_ = plain_reach_until_ = 0;
+  // The next line is then taken the long way, which clears the flag and
+  // makes the line end CR LF, so that a line in place need not.
+  if (holds_line_feed_ || last_line_end_ != LineEnd::kCarriageReturnLineFeed) {
+    sorted_reach_until_ = plain_reach_until_ = block_;
+  }
   return std::string_view(line_.data(), line_length_);
 }
 

@@ -190,6 +190,38 @@ TEST(SourceReaderTest, TheNextLineOrTheEndIsWhatTheEndTestAndTheReadTell) {
   }
 }
 
+// Far into a block, where lines stand plain, each kind of line end and the
+// lines after it tell how they ended and where they begin as a reader that
+// makes no masks tells it.
+TEST(SourceReaderTest, EachKindOfLineEndAmongPlainLinesIsToldAsWithoutMasks) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += std::to_string(i) + " PRINT A\r\n";
+  const std::string ends[] = {"10 A\r",
+                              std::string(255, 'F'),
+                              "10 A\nB\r\n",
+                              "10 A\n\r",
+                              "1" + kZero + "0\r\n",
+                              "10 A\r\r",
+                              "10 A\r" + kZero,
+                              "1" + kZero + "0\r",
+                              std::string(100, 'F') + kZero + std::string(200, 'G')};
+  for (const std::string& end : ends) {
+    const std::string bytes = many + end + many + end + "20 B\r\n" + many;
+    FakeInputFile plain_file(bytes), masked_file(bytes);
+    SourceReader plain(plain_file), masked(masked_file);
+    masked.MakeLineMasks(true);
+    while (!plain.EndOfInput()) {
+      ASSERT_FALSE(masked.EndOfInput());
+      const std::string line(plain.ReadSourceLine());
+      ASSERT_EQ(masked.ReadSourceLine(), line) << end;
+      ASSERT_EQ(masked.LastLineEnd(), plain.LastLineEnd()) << line << " after " << end;
+      ASSERT_EQ(masked.TextLine(), plain.TextLine()) << line << " after " << end;
+      ASSERT_EQ(masked.LastLineHoldsLineFeed(), plain.LastLineHoldsLineFeed()) << line;
+    }
+    EXPECT_TRUE(masked.EndOfInput()) << end;
+  }
+}
+
 TEST(SourceReaderTest, LinesEndedByLineFeedOnlyComeInPiecesOf255) {
   std::string bytes;
   for (int i = 0; i < 100; ++i) bytes += "10 A\n";
