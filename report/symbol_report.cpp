@@ -649,11 +649,13 @@ template <bool kTwoRows>
   PrintSymbol(symbol_text, ref_lines, tab_is_blanks, page, room);
 }
 
-// Every symbol of the store, two full rows at once where kTwoRows.
+// Every symbol of the store, two full rows at once where kTwoRows. What does
+// not change is held in the visit itself, read by one load each.
 template <bool kTwoRows>
 void PrintSymbols(const SymbolTables& store, bool tab_is_blanks, PageLayout& page, RowRoom& room,
                   const StopSignals* stops) {
-  store.VisitSymbols([&](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
+  store.VisitSymbols([stops, tab_is_blanks, &page, &room](std::string_view symbol_text,
+                                                          SymbolTables::RefLines ref_lines) {
     if ((stops == nullptr || stops->Caught() == 0) &&
         PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room)) {
       return;
