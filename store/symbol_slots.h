@@ -44,11 +44,15 @@ class SymbolSlots {
   void Find(std::uint64_t hash, IsKey is_key, Known known, Fresh fresh) {
     char* const slots = reinterpret_cast<char*>(Table());
     // By the slot's byte offset: the slot's address is then one add.
-    for (std::size_t at = OffsetOf(hash);;
-         at = at + sizeof(Record) == bytes_ ? 0 : at + sizeof(Record)) {
+    for (std::size_t at = OffsetOf(hash);;) {
       Record& record = *reinterpret_cast<Record*>(slots + at);
       if (is_key(record)) return known(record);
       if (record.Free()) return fresh(at / sizeof(Record));
+      at += sizeof(Record);
+      // The probe runs past the last slot rarely: a jump, not a choice of values.
+      if (at == bytes_) [[unlikely]] {
+        at = 0;
+      }
     }
   }
 
