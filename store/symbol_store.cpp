@@ -183,7 +183,7 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   const std::uint64_t head = head_of(token.data(), size);
   const SymbolHash::Key hashed = SymbolHash::HashedHead(head, size, true);
   const auto length_kind = static_cast<std::uint16_t>(size | kNameKind);
-  const std::uint64_t mask = HeadMask(size);
+  const std::uint64_t mask = kFromLine ? head_masks_[size] : HeadMask(size);
   slots_.Find(
       hashed.hash,
       [&](const Symbol& symbol) {
