@@ -75,8 +75,8 @@ class SymbolSlots {
       // on slots that are free by chance.
       Record* const slots = Table();
       std::size_t to = 0;
-      // Four slots a step: the loop's own test costs as much as a slot's copy.
-#pragma GCC unroll 4
+      // Eight slots a step: the loop's own test costs as much as a slot's copy.
+#pragma GCC unroll 8
       for (std::size_t at = 0; at < size_; ++at) {
         slots[to] = slots[at];
         to += !slots[at].Free();
