@@ -13,8 +13,9 @@
 #endif
 #if defined(__GNUC__) && defined(__x86_64__)
 #include <immintrin.h>
-// Two full rows' pictures at once where the processor has AVX2 (asked once a
-// report; the build's target stays the baseline).
+// Full rows' pictures two and four at once, and a lone one in the
+// three-operand form, where the processor has AVX2 (asked once a report; the
+// build's target stays the baseline).
 #define BRAMBLER_REPORT_AVX2 1
 #endif
 
@@ -260,8 +261,8 @@ __m128i FullRowLanes(const std::int16_t* ref_lines) {
 
 #define BRAMBLER_REPORT_AVX2_INLINE [[gnu::always_inline, gnu::target("avx2")]] inline
 
-// The words PutTwoFullRows adds, multiplies and masks by, a register's width
-// each, read from memory: made in place, each would take three steps.
+// The words the rows' steps with AVX2 add, multiply and mask by, a register's
+// width each, read from memory: made in place, each would take three steps.
 enum PictureWord : std::size_t {
   kQuarter25th,
   kHundred,
