@@ -169,7 +169,12 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
   };
   if (!name) {
     if (!kFromLine && size == 0) return file_else();
-    return FileShortKey(NumberKeyHead(token), kNumberKeyLength, false, ref_line_of());
+    // A line has room past the token: its last five bytes by one load.
+    const std::uint64_t bits =
+        kFromLine && size >= kNumberKeyLength
+            ? head_of(token.data() + size - kNumberKeyLength, kNumberKeyLength) | number_code_
+            : ShortKeyBits(NumberKeyHead(token), kNumberKeyLength, false);
+    return FileShortBits(bits, ref_line_of());
   }
   // A short name, the commonest token, told first: two tests, not three.
   if (size <= kShortKey) {

@@ -14,6 +14,7 @@
 #include "store/ref_line.h"
 #include "store/ref_lists.h"
 #include "store/symbol_hash.h"
+#include "store/symbol_key.h"
 #include "store/symbol_slots.h"
 #include "store/symbol_tables.h"
 
@@ -162,6 +163,8 @@ class SymbolStore : public TokenSink, public SymbolTables {
     }
     return codes;
   }();
+  // A number-like key's code bits, read as an operand like the names'.
+  std::uint64_t number_code_ = ShortKeyBits(0, kNumberKeyLength, false);
 };
 
 }  // namespace brambler
