@@ -191,17 +191,58 @@ template <bool kOwnMasks>
     const std::size_t colon = line.find(':', at);
     return colon == std::string_view::npos ? line.size() : colon + 1;
   }
-  // The others only set the state, by values rather than jumps: GOTO and
+  if (effect == Effect::kErase) [[unlikely]] {
+    // The state goes and comes back by value: by reference it would be kept
+    // in memory throughout the scan.
+    const ErasedScan erased = ScanErased<kOwnMasks>(line, at + keyword.length, state);
+    state.pending = erased.pending;
+    return erased.place;
+  }
+  // The other only sets the state, by a value rather than a jump: GOTO and
   // THEN are too common among the plain keywords for a guess to hold.
   state.reference |= effect == Effect::kReference;
-  state.erase = effect == Effect::kErase;
   return at + keyword.length;
+}
+
+// The names after ERASE, filed with the suffix "(", up to the first byte
+// between tokens that ends them or the next keyword: the place from which
+// the scan goes on, out of its way, so that its steps test no state for it.
+template <bool kOwnMasks>
+[[gnu::noinline]] LineScanner::ErasedScan LineScanner::ScanErased(std::string_view text,
+                                                                  std::size_t at, ScanState state) {
+  const std::size_t length = text.size();
+  for (;;) {
+    const std::size_t event = NextSet<&LineMaskBlock::event>(state.masks, at);
+    if (event == length || EndsErase(text, at, event)) return {at, state.pending};
+    const char c = text[event];
+    if (c >= 'A') {
+      using Effect = KeywordTable::Effect;
+      const Effect effect = keywords_.MatchLetterAt<!kOwnMasks>(text, event).effect;
+      if (effect == Effect::kName) {
+        at = TakeToken<kOwnMasks, true>(text, event, state);
+      } else if (effect == Effect::kData) {
+        // DATA's items are passed over and ERASE's names go on after them.
+        const std::size_t colon = text.find(':', event);
+        at = colon == std::string_view::npos ? length : colon + 1;
+      } else {
+        // Any other keyword ends them, and is scanned again by the scan.
+        return {effect == Effect::kRem ? length : event, state.pending};
+      }
+    } else if (c == '"') {
+      const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
+      at = closing + (closing < length);
+    } else if (c == '&') {
+      at = TakeToken<kOwnMasks, true>(text, event, state);
+    } else {
+      return {event, state.pending};
+    }
+  }
 }
 
 // PendingToken runs from start over every character that continues it and is
 // kept at its boundary at once, so the main loop never has a token in progress.
 // Inlined at its three places: a call of its own cost ten instructions a token.
-template <bool kOwnMasks>
+template <bool kOwnMasks, bool kSuffix>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
@@ -209,8 +250,7 @@ template <bool kOwnMasks>
   // then scanned as itself. The token's place is kept from the byte's test:
   // made anew here behind an empty asm, it cost an instruction a token more.
   const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
-  const PendingToken token{line.data() + start, static_cast<std::uint32_t>(end - start),
-                           state.erase};
+  const PendingToken token{line.data() + start, static_cast<std::uint32_t>(end - start), kSuffix};
   if constexpr (kOwnMasks) {
     own_masks_pending_[state.pending++] = token;
   } else {
@@ -288,23 +328,16 @@ template <bool kOwnMasks>
   // Each step gives the place of the next character to scan. Between the
   // bytes that start something lie only bytes that change the state.
   for (;;) {
-    std::size_t event;
-    // Both states tested at once: most steps are in neither.
-    if (state.reference | state.erase) [[unlikely]] {
+    if (state.reference) [[unlikely]] {
       // Only blanks and commas keep a line number to come.
-      if (state.reference) {
-        while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
-        if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
-          at = TakeReference<kOwnMasks>(text, at, state);
-          continue;
-        }
-        state.reference = false;
+      while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
+      if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
+        at = TakeReference<kOwnMasks>(text, at, state);
+        continue;
       }
-      event = NextSet<&LineMaskBlock::event>(state.masks, at);
-      if (state.erase) state.erase = !EndsErase(text, at, event);
-    } else {
-      event = NextSet<&LineMaskBlock::event>(state.masks, at);
+      state.reference = false;
     }
+    const std::size_t event = NextSet<&LineMaskBlock::event>(state.masks, at);
     if (event == length) break;
     // The byte and the next by one load, which a letter's keyword search
     // takes as its pair: the byte at the line's end may be read.

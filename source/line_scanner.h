@@ -33,11 +33,10 @@ class LineScanner {
 
  private:
   // What the characters scanned so far in the line tell the next ones: a
-  // line number may follow (ReferenceMode), names are filed with the
-  // suffix "(" (after ERASE); how many tokens are pending; the line's masks.
+  // line number may follow (ReferenceMode); how many tokens are pending; the
+  // line's masks.
   struct ScanState {
     bool reference = false;
-    bool erase = false;
     std::size_t pending = 0;
     const LineMaskBlock* masks = nullptr;
   };
@@ -54,8 +53,16 @@ class LineScanner {
   // pair: the letter and the byte after it, as KeywordTable::PairAt reads them.
   template <bool kOwnMasks>
   std::size_t ScanLetter(std::string_view line, std::size_t at, std::size_t pair, ScanState& state);
-  template <bool kOwnMasks>
+  // kSuffix: the token is filed with the suffix "(" (a name after ERASE).
+  template <bool kOwnMasks, bool kSuffix = false>
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
+  // Where the names after ERASE end, and the tokens then pending.
+  struct ErasedScan {
+    std::size_t place;
+    std::size_t pending;
+  };
+  template <bool kOwnMasks>
+  ErasedScan ScanErased(std::string_view text, std::size_t at, ScanState state);
   template <bool kOwnMasks>
   std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
   // The line's tokens from at, text's places counted as its masks' are.

@@ -116,6 +116,8 @@ TEST_F(LineScannerTest, SplitsLinesIntoTokens) {
 TEST_F(LineScannerTest, MasksOfTheTextAroundTheLineScanAsTheLinesOwn) {
   const std::string lines[] = {"10 ON X GOTO 100,200",
                                "70 ERASE A, B PRINT C",
+                               "70 ERASE A DATA 1:B",
+                               "70 ERASE A$ \"Q\" B% 'C",
                                "80 PRINT \"ABC",
                                "90 DATA 1,2,THREE",
                                "100 X=1 ' GOTO 200",
