@@ -154,7 +154,7 @@ void TextScreen::MovePast(std::size_t glyphs) {
 [[gnu::noinline]] void TextScreen::PutItemEndingRow(std::uint64_t head, std::size_t size) {
   PutItemCells(head, size);
   column_ += static_cast<int>(size);
-  StepToNextRow();
+  NextRow();
 }
 
 // An item of fewer than four bytes or more than sixteen.
@@ -180,10 +180,7 @@ void TextScreen::Put(std::uint8_t glyph) {
   }
 }
 
-void TextScreen::NextRow() { StepToNextRow(); }
-
-// Made in place in the row's last item too, which then needs no call.
-[[gnu::always_inline]] inline void TextScreen::StepToNextRow() {
+void TextScreen::NextRow() {
   // In place, as the end of every row of echoes has plain runs to show.
   if (plain_from_ != column_) {
     view_.ShownPlainRun(

@@ -95,7 +95,6 @@ class TextScreen {
     plain_from_ = column;
   }
   void ShowPlainRuns();
-  void StepToNextRow();
   void PutItemCells(std::uint64_t head, std::size_t size) {
     std::uint8_t* const at = row_cells_ + column_ - 1;
     if (FitsWithin(size)) {
