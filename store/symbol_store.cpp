@@ -207,8 +207,11 @@ template <bool kFromLine, typename RefLineOf, typename FileElse>
 [[gnu::always_inline]] inline void SymbolStore::FileShortBits(std::uint64_t bits,
                                                               std::int16_t ref_line) {
   const std::uint64_t hash = SymbolHash::HashedWord(bits);
+  // The last line shifted out of the compare rather than masked off, so that
+  // no mask is formed for each token.
   slots_.Find(
-      hash, [bits](const Symbol& symbol) { return (symbol.word & kKeyBits) == bits; },
+      hash,
+      [bits](const Symbol& symbol) { return ((symbol.word ^ bits) << (64 - kLastLineShift)) == 0; },
       [this, ref_line](Symbol& symbol) { Refer(symbol, ref_line); },
       [&](std::size_t at) { FileNewShortSymbol(bits, hash, ref_line, at); });
 }
