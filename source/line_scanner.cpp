@@ -198,9 +198,10 @@ template <bool kOwnMasks>
     state.pending = erased.pending;
     return erased.place;
   }
-  // The other only sets the state, by a value rather than a jump: GOTO and
-  // THEN are too common among the plain keywords for a guess to hold.
-  state.reference |= effect == Effect::kReference;
+  // The line numbers that may follow are taken here, so that the scan's
+  // steps test no state for them.
+  if (effect == Effect::kReference)
+    return TakeReferences<kOwnMasks>(line, at + keyword.length, state);
   return at + keyword.length;
 }
 
@@ -259,15 +260,21 @@ template <bool kOwnMasks, bool kSuffix>
   return boundary;
 }
 
-// A line number after GOTO and its kind; a type mark in it ends the reference.
+// The line numbers after GOTO and the like, each with its kind: only blanks
+// and commas keep one more to come, and a type mark in one ends them.
 template <bool kOwnMasks>
-[[gnu::always_inline]] inline std::size_t LineScanner::TakeReference(std::string_view line,
-                                                                     std::size_t start,
-                                                                     ScanState& state) {
-  const std::size_t boundary = TakeToken<kOwnMasks>(line, start, state);
-  // Inside the token every mark is a type mark.
-  state.reference = MarkOrBoundary(state.masks, start + 1) == boundary;
-  return boundary;
+[[gnu::always_inline]] inline std::size_t LineScanner::TakeReferences(std::string_view line,
+                                                                      std::size_t at,
+                                                                      ScanState& state) {
+  const std::size_t length = line.size();
+  for (;;) {
+    while (at < length && (line[at] == ' ' || line[at] == ',')) ++at;
+    if (at == length || ClassOf(line[at]) != CharClass::kDigitOrPoint) return at;
+    const std::size_t start = at;
+    at = TakeToken<kOwnMasks>(line, start, state);
+    // Inside the token every mark is a type mark.
+    if (MarkOrBoundary(state.masks, start + 1) != at) return at;
+  }
 }
 
 // A line the reader did not sort, of any length, out of the scan's way, with
@@ -326,17 +333,9 @@ template <bool kOwnMasks>
                                                            ScanState& state) {
   const std::size_t length = text.size();
   // Each step gives the place of the next character to scan. Between the
-  // bytes that start something lie only bytes that change the state.
+  // bytes that start something lie none that the scan acts on: the states
+  // that ERASE and GOTO begin are kept by their own loops.
   for (;;) {
-    if (state.reference) [[unlikely]] {
-      // Only blanks and commas keep a line number to come.
-      while (at < length && (text[at] == ' ' || text[at] == ',')) ++at;
-      if (at < length && ClassOf(text[at]) == CharClass::kDigitOrPoint) {
-        at = TakeReference<kOwnMasks>(text, at, state);
-        continue;
-      }
-      state.reference = false;
-    }
     const std::size_t event = NextSet<&LineMaskBlock::event>(state.masks, at);
     if (event == length) break;
     // The byte and the next by one load, which a letter's keyword search

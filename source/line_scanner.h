@@ -32,11 +32,8 @@ class LineScanner {
   float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
-  // What the characters scanned so far in the line tell the next ones: a
-  // line number may follow (ReferenceMode); how many tokens are pending; the
-  // line's masks.
+  // How many tokens of the line are pending, and the line's masks.
   struct ScanState {
-    bool reference = false;
     std::size_t pending = 0;
     const LineMaskBlock* masks = nullptr;
   };
@@ -64,7 +61,7 @@ class LineScanner {
   template <bool kOwnMasks>
   ErasedScan ScanErased(std::string_view text, std::size_t at, ScanState state);
   template <bool kOwnMasks>
-  std::size_t TakeReference(std::string_view line, std::size_t start, ScanState& state);
+  std::size_t TakeReferences(std::string_view line, std::size_t at, ScanState& state);
   // The line's tokens from at, text's places counted as its masks' are.
   template <bool kOwnMasks>
   void ScanTokens(std::string_view text, std::size_t at, ScanState& state);
