@@ -54,7 +54,9 @@ void RefLists::Move(RefList& list) {
   const std::uint8_t old_class = SizeClass(old);
   const std::uint32_t count = Count(old);
   const auto size_class = static_cast<std::uint8_t>(old_class + 1);
-  if (size_class >= kFirstCopiedClass) return MoveOtherwise(list);
+  // An empty list of no room (class 0) goes the other way too, so that a
+  // move here always has lines to copy: one test for both.
+  if (static_cast<unsigned>(old_class) - 1 >= kFirstCopiedClass - 2u) return MoveOtherwise(list);
   std::uint32_t place = left_[size_class];
   if (place != kNoRoom) {
     std::memcpy(&left_[size_class], At(place), sizeof place);
@@ -64,13 +66,11 @@ void RefLists::Move(RefList& list) {
   } else {
     return MoveOtherwise(list);
   }
-  if (old_class != 0) {
-    std::int16_t* const from = At(old.place);
-    CopyLines(At(place), from, count);
-    // Left as Leave leaves a small room, by the pointer at hand.
-    std::memcpy(from, &left_[old_class], sizeof old.place);
-    left_[old_class] = old.place;
-  }
+  std::int16_t* const from = At(old.place);
+  CopyLines(At(place), from, count);
+  // Left as Leave leaves a small room, by the pointer at hand.
+  std::memcpy(from, &left_[old_class], sizeof old.place);
+  left_[old_class] = old.place;
   list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
 }
 
