@@ -7,7 +7,7 @@
 
 namespace brambler {
 
-[[gnu::noinline]] std::int16_t RefLineRounding::Round(float current_line_number) {
+std::int16_t RefLineRounding::Rounded(float current_line_number) {
   // Most line numbers are whole and in range, and need no rounding.
   const bool whole =
       current_line_number >= -32768.0f && current_line_number <= 32767.0f &&
@@ -16,8 +16,12 @@ namespace brambler {
   if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
     throw RunError(errors::kOverflow, locations::kRefLineOverflow);
   }
+  return static_cast<std::int16_t>(rounded);
+}
+
+[[gnu::noinline]] std::int16_t RefLineRounding::Round(float current_line_number) {
+  rounded_ref_line_ = Rounded(current_line_number);
   rounded_line_number_ = current_line_number;
-  rounded_ref_line_ = static_cast<std::int16_t>(rounded);
   return rounded_ref_line_;
 }
 

@@ -43,12 +43,14 @@ class RefLineRounding {
       if (static_cast<float>(whole) == current_line_number) return whole;
     }
 #endif
-    return Round(current_line_number);
+    return Rounded(current_line_number);
   }
 
  private:
   // A line number not asked for just before and not whole in range.
   std::int16_t Round(float current_line_number);
+  // The same, kept nowhere: no object's address is formed for the call.
+  [[gnu::noinline]] static std::int16_t Rounded(float current_line_number);
 
   // The rounding of the last line number asked for: a line's tokens share it.
   float rounded_line_number_ = std::numeric_limits<float>::quiet_NaN();
