@@ -253,10 +253,13 @@ template <bool kOwnMasks, bool kSuffix>
   const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
   const PendingToken token{line.data() + start, static_cast<std::uint32_t>(end - start), kSuffix};
   if constexpr (kOwnMasks) {
-    own_masks_pending_[state.pending++] = token;
+    *reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(own_masks_pending_.data()) +
+                                     state.pending) = token;
   } else {
-    pending_[state.pending++] = token;
+    *reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(pending_.data()) + state.pending) =
+        token;
   }
+  state.pending += sizeof(PendingToken);
   return boundary;
 }
 
@@ -286,7 +289,7 @@ template <bool kOwnMasks>
   ScanState state;
   state.masks = masks_.data();
   ScanTokens<true>(line, at, state);
-  FlushLine(own_masks_pending_.data(), state.pending);
+  FlushLine(own_masks_pending_.data(), state.pending / sizeof(PendingToken));
 }
 
 [[gnu::always_inline]] inline void LineScanner::FlushLine(const PendingToken* room,
@@ -325,7 +328,7 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   ScanState state;
   state.masks = masks;
   ScanTokens<false>(text, at, state);
-  FlushLine(pending_.data(), state.pending);
+  FlushLine(pending_.data(), state.pending / sizeof(PendingToken));
 }
 
 template <bool kOwnMasks>

@@ -32,7 +32,8 @@ class LineScanner {
   float ByteTotal() const { return static_cast<float>(byte_total_); }
 
  private:
-  // How many tokens of the line are pending, and the line's masks.
+  // The bytes of the line's pending tokens (a token's place in its room is
+  // then no shift away), and the line's masks.
   struct ScanState {
     std::size_t pending = 0;
     const LineMaskBlock* masks = nullptr;
@@ -53,7 +54,7 @@ class LineScanner {
   // kSuffix: the token is filed with the suffix "(" (a name after ERASE).
   template <bool kOwnMasks, bool kSuffix = false>
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
-  // Where the names after ERASE end, and the tokens then pending.
+  // Where the names after ERASE end, and the pending tokens' bytes then.
   struct ErasedScan {
     std::size_t place;
     std::size_t pending;
