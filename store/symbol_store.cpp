@@ -525,7 +525,7 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     if ((symbol.word & kNameBit) != 0) return first + 1;
     const auto pair = static_cast<std::uint32_t>(head >> 48);
     const unsigned chain = kTensOf[first] + kUnitsOf[pair & 0xff];
-    if (chain < kOtherPair) return std::min(chain, static_cast<unsigned>(kBucketCount - 1));
+    if (chain < kOtherPair) return chain;
     if (pair != other_pair) {
       other_pair = pair;
       other_chain = static_cast<unsigned>(ChainOf(symbol, TextOf(symbol)));
@@ -536,7 +536,10 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // eight bytes (the head, read at once); the rest of the text decides only
   // between keys that share them. No two symbols of one chain have the same
   // text, so the order the records lie in does not show.
-  std::array<std::uint32_t, kBucketCount + 1> starts{};
+  // A number's pair past the last chain is counted as it is, with no clamp:
+  // those counts lie behind the last chain's and join it once counted.
+  constexpr int kCountedChains = 100;
+  std::array<std::uint32_t, kCountedChains + 1> starts{};
   std::vector<std::uint8_t> chains(symbols.size());
   // Counted before the byte is stored, as a byte's store could alias what the
   // loop holds; the bytes' place and the records' end are plain values, which
@@ -547,16 +550,17 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     ++starts[chain + 1];
     *chain_at++ = static_cast<std::uint8_t>(chain);
   }
-  std::uint32_t longest = 0;
-  for (int chain = 0; chain < kBucketCount; ++chain) {
-    longest = std::max(longest, starts[chain + 1]);
-    starts[chain + 1] += starts[chain];
-  }
-  std::array<std::uint32_t, kBucketCount> next{};
-  std::copy_n(starts.begin(), kBucketCount, next.begin());
+  for (int chain = 0; chain < kCountedChains; ++chain) starts[chain + 1] += starts[chain];
+  std::array<std::uint32_t, kCountedChains> next{};
+  std::copy_n(starts.begin(), kCountedChains, next.begin());
   std::vector<std::uint32_t> order(symbols.size());
   for (std::uint32_t s = 0; s < symbols.size(); ++s) order[next[chains[s]]++] = s;
   chains = {};
+  starts[kBucketCount] = starts[kCountedChains];
+  std::uint32_t longest = 0;
+  for (int chain = 0; chain < kBucketCount; ++chain) {
+    longest = std::max(longest, starts[chain + 1] - starts[chain]);
+  }
   const auto headed = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
   const auto spare = std::make_unique_for_overwrite<HeadedSymbol[]>(longest);
   const auto by_text = [this, symbols](const HeadedSymbol& a, const HeadedSymbol& b) {
