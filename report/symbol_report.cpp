@@ -651,18 +651,27 @@ template <bool kTwoRows>
 }
 
 // Every symbol of the store, two full rows at once where kTwoRows. What does
-// not change is held in the visit itself, read by one load each.
+// not change is held in the visit itself, read by one load each; a tab that
+// is not blanks takes every symbol by every step, so the common visit need
+// not test it.
 template <bool kTwoRows>
 void PrintSymbols(const SymbolTables& store, bool tab_is_blanks, PageLayout& page, RowRoom& room,
                   const StopSignals* stops) {
-  store.VisitSymbols([stops, tab_is_blanks, &page, &room](std::string_view symbol_text,
-                                                          SymbolTables::RefLines ref_lines) {
-    if ((stops == nullptr || stops->Caught() == 0) &&
-        PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room)) {
-      return;
-    }
-    VisitSymbol<kTwoRows>(symbol_text, ref_lines, tab_is_blanks, page, room, stops);
-  });
+  if (!tab_is_blanks) {
+    store.VisitSymbols(
+        [stops, &page, &room](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
+          VisitSymbol<kTwoRows>(symbol_text, ref_lines, false, page, room, stops);
+        });
+    return;
+  }
+  store.VisitSymbols(
+      [stops, &page, &room](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
+        if ((stops == nullptr || stops->Caught() == 0) &&
+            PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, true, page, room)) {
+          return;
+        }
+        VisitSymbol<kTwoRows>(symbol_text, ref_lines, true, page, room, stops);
+      });
 }
 
 void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
