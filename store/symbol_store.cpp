@@ -408,6 +408,19 @@ constexpr auto kEndingPlaceOf = [] {
   return places;
 }();
 
+// at, and one more where symbol is a key's rather than a free place's: by
+// the carry of one compare with the free mark, where the compiler sets a
+// byte from the flags, widens it and adds it.
+std::size_t PastTaken(std::size_t at, std::uint32_t symbol) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  static_assert(kFreePlace == ~std::uint32_t{0});
+  __asm__("cmpl $-1, %k1\n\tadcq $0, %0" : "+r"(at) : "r"(symbol) : "cc");
+  return at;
+#else
+  return at + (symbol != kFreePlace);
+#endif
+}
+
 // keys into members by their endings, through places (kEndingPlaces free
 // places, left free); false where a byte is neither or two keys share an
 // ending (texts longer than their heads), with members as they were.
@@ -427,7 +440,7 @@ bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> m
   for (std::size_t place = 0; at < members.size(); ++place) {
     const std::uint32_t symbol = std::exchange(places[place], kFreePlace);
     members[at] = symbol;
-    at += symbol != kFreePlace;
+    at = PastTaken(at, symbol);
   }
   return true;
 }
