@@ -392,9 +392,13 @@ constexpr auto kUnitsOf = [] {
 // of them is put in order by placing each at its ending's place and reading
 // the places out, where counting passes take one pass a varying byte.
 constexpr std::size_t kEndingPlaces = 11 * 11 * 11;
-// What a byte that is neither adds: more than any ending's place.
-constexpr std::uint16_t kNoEnding = 2 * kEndingPlaces;
+// What a byte that is neither adds: no less than the places of the endings,
+// so that its key's sum lands among the places behind them, which are never
+// free, and one test tells both a byte that is neither and a place taken.
+constexpr std::uint16_t kNoEnding = kEndingPlaces;
+constexpr std::size_t kPlaceSums = 3 * kNoEnding + 1;
 constexpr std::uint32_t kFreePlace = ~std::uint32_t{0};
+constexpr std::uint32_t kNeverFree = 0;
 // The heads' bytes that hold the ending, in byte order.
 constexpr std::uint64_t kEndingBytes = 0x0000'ffff'ff00'0000;
 constexpr std::uint64_t kPastEndingBytes = 0x0000'0000'00ff'ffff;
@@ -422,14 +426,15 @@ std::size_t PastTaken(std::size_t at, std::uint32_t symbol) {
 }
 
 // keys into members by their endings, through places (kEndingPlaces free
-// places, left free); false where a byte is neither or two keys share an
-// ending (texts longer than their heads), with members as they were.
+// places, left free, then those up to kPlaceSums never free); false where a
+// byte is neither or two keys share an ending (texts longer than their
+// heads), with members as they were.
 bool SortByEnding(std::span<const HeadedSymbol> keys, std::span<std::uint32_t> members,
                   std::uint32_t* places) {
   for (const HeadedSymbol& key : keys) {
     const unsigned place = kEndingPlaceOf<121>[ByteOf(key, 5)] +
                            kEndingPlaceOf<11>[ByteOf(key, 4)] + kEndingPlaceOf<1>[ByteOf(key, 3)];
-    if (place >= kEndingPlaces || places[place] != kFreePlace) {
+    if (places[place] != kFreePlace) {
       std::fill_n(places, kEndingPlaces, kFreePlace);
       return false;
     }
@@ -597,7 +602,10 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     const std::uint64_t varying = any_set & ~all_set;
     if (members.size() > kFewKeys && (varying & ~kEndingBytes) == 0 &&
         (any_set & kPastEndingBytes) == 0) {
-      if (ending_places.empty()) ending_places.assign(kEndingPlaces, kFreePlace);
+      if (ending_places.empty()) {
+        ending_places.assign(kPlaceSums, kNeverFree);
+        std::fill_n(ending_places.begin(), kEndingPlaces, kFreePlace);
+      }
       if (SortByEnding(unsorted, members, ending_places.data())) continue;
     }
     std::span<HeadedSymbol> keys;
