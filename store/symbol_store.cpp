@@ -490,9 +490,10 @@ constexpr std::size_t kByteSortKeys = 64;
 // next two at once, then each moved down past the larger heads, which stay
 // among the few that share those three bytes: one pass of counting where
 // the bytes' own passes take six or more. Empty where a byte has no rank or
-// more than kFewKeys share three bytes, with spare as it was.
+// more than kFewKeys share three bytes, with spare as it was. ties: whether
+// two sorted keys share a head, told as each key is moved down.
 template <std::size_t kBytes>
-std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* spare) {
+std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* spare, bool& ties) {
   static_assert(kBytes == 1 || kBytes == 2);
   std::array<std::uint32_t, (kBytes == 2 ? kRanks * kRanks : kRanks) + 1> starts{};
   unsigned ranks = 0;
@@ -516,11 +517,13 @@ std::span<HeadedSymbol> SortByPair(std::span<HeadedSymbol> keys, HeadedSymbol* s
   const std::span<HeadedSymbol> sorted(spare, keys.size());
   for (std::size_t at = 1; at < sorted.size(); ++at) {
     // Most keys are alone in their place, so already after the one before.
-    if (sorted[at - 1].head <= sorted[at].head) continue;
+    if (sorted[at - 1].head < sorted[at].head) continue;
     const HeadedSymbol key = sorted[at];
     std::size_t to = at;
     for (; to > 0 && sorted[to - 1].head > key.head; --to) sorted[to] = sorted[to - 1];
     sorted[to] = key;
+    // No later key comes between two of one head.
+    ties |= to > 0 && sorted[to - 1].head == key.head;
   }
   return sorted;
 }
@@ -609,22 +612,26 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
       if (SortByEnding(unsorted, members, ending_places.data())) continue;
     }
     std::span<HeadedSymbol> keys;
+    bool ties = false;
     // The last chain's names need not share their first byte.
     if (members.size() >= kByteSortKeys && (symbols[members[0]].word & kNameBit) != 0 &&
         (varying >> 56) == 0) {
-      keys = members.size() >= kPairSortKeys ? SortByPair<2>(unsorted, spare.get())
-                                             : SortByPair<1>(unsorted, spare.get());
+      keys = members.size() >= kPairSortKeys ? SortByPair<2>(unsorted, spare.get(), ties)
+                                             : SortByPair<1>(unsorted, spare.get(), ties);
     }
-    if (keys.empty()) keys = SortByHead(unsorted, spare.get(), varying);
-    // Equal heads (of texts longer than a head, or of texts that differ in
-    // zero bytes at their ends) are rare: told by the sorted neighbours as the
-    // order is copied out, rather than by each symbol's length beforehand.
-    if (keys.empty()) continue;
-    bool ties = false;
-    members[0] = keys[0].symbol;
-    for (std::size_t at = 1; at < members.size(); ++at) {
-      members[at] = keys[at].symbol;
-      ties |= keys[at].head == keys[at - 1].head;
+    if (!keys.empty()) {
+      for (std::size_t at = 0; at < members.size(); ++at) members[at] = keys[at].symbol;
+    } else {
+      keys = SortByHead(unsorted, spare.get(), varying);
+      // Equal heads (of texts longer than a head, or of texts that differ in
+      // zero bytes at their ends) are rare: told by the sorted neighbours as
+      // the order is copied out, rather than by each symbol's length beforehand.
+      if (keys.empty()) continue;
+      members[0] = keys[0].symbol;
+      for (std::size_t at = 1; at < members.size(); ++at) {
+        members[at] = keys[at].symbol;
+        ties |= keys[at].head == keys[at - 1].head;
+      }
     }
     if (!ties) continue;
     SortEqualHeads(keys, by_text);
