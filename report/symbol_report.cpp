@@ -106,11 +106,7 @@ void GiveBack(PrintTarget& output, RowRoom& room) {
   room = {};
 }
 
-void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
-  if (page.PageLineCount() <= kReportPageLimit) return;
-  GiveBack(page.Output(), room);
-  StartReportPage(page);
-}
+void StartReportPageIfFull(PageLayout& page, RowRoom& room);
 
 // The pictures of a line's references; a full line's count is known here,
 // so that its loop is laid out whole.
@@ -248,6 +244,43 @@ RowRoom TakeRoom(PrintTarget& output) {
   const std::span<char> room = output.LinesRoom();
   if (room.size() < kRowRoom) return {};
   return {room.data(), room.data() + room.size()};
+}
+
+// The column heading below a page heading.
+void PutColumnHeading(PageLayout& page) {
+  PrintTarget& output = page.Output();
+  // Where nothing can end the line early, the pieces are the line laid out once.
+  if (output.LineWidth() == PrintTarget::kNoLimit && output.CurrentColumn() == 1) {
+    output.WriteLine(kColumnHeading);
+  } else {
+    PrintText(output, "SYMBOL", Separator::Semicolon);
+    PrintTab(output, kHeadingRefColumn);
+    PrintText(output, "REFERENCE LINE", Separator::EndOfStatement);
+  }
+  page.CountLine();
+}
+
+// A page's column heading laid out in the room the target gives, which the
+// rows then take as it is, where the heading would go out at once: no line
+// written apart and no room given back and taken again for the first row.
+void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
+  if (page.PageLineCount() <= kReportPageLimit) return;
+  PrintTarget& output = page.Output();
+  GiveBack(output, room);
+  page.StartPage();
+  if (output.LineWidth() == PrintTarget::kNoLimit && output.CurrentColumn() == 1) {
+    room = TakeRoom(output);
+    if (room.at != nullptr) {
+      static_assert(kColumnHeading.size() + kRowEnd.size() <= kRowRoom);
+      std::memcpy(room.at, kColumnHeading.data(), kColumnHeading.size());
+      std::memcpy(room.at + kColumnHeading.size(), kRowEnd.data(), kRowEnd.size());
+      room.at += kColumnHeading.size() + kRowEnd.size();
+      page.CountLine();
+      if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(output, room);
+      return;
+    }
+  }
+  PutColumnHeading(page);
 }
 
 #if defined(BRAMBLER_REPORT_AVX2)
@@ -691,16 +724,7 @@ void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
 
 void StartReportPage(PageLayout& page) {
   page.StartPage();
-  PrintTarget& output = page.Output();
-  // Where nothing can end the line early, the pieces are the line laid out once.
-  if (output.LineWidth() == PrintTarget::kNoLimit && output.CurrentColumn() == 1) {
-    output.WriteLine(kColumnHeading);
-  } else {
-    PrintText(output, "SYMBOL", Separator::Semicolon);
-    PrintTab(output, kHeadingRefColumn);
-    PrintText(output, "REFERENCE LINE", Separator::EndOfStatement);
-  }
-  page.CountLine();
+  PutColumnHeading(page);
 }
 
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
