@@ -14,6 +14,11 @@ namespace {
 
 // A page number's blanks and digits after "PAGE", at the most.
 constexpr std::size_t kPageNumberRoom = 16;
+// A heading line with its number, and the byte before it, copied whole by
+// fixed pieces where the target's room holds them (no call and no loop that
+// turns by the line's length): the line's own end is written over them.
+constexpr std::size_t kLinePiece = 16;
+constexpr std::size_t kLineCopy = 6 * kLinePiece;
 
 // Above the cross reference's page limit: its first symbol opens a page.
 constexpr int kLineCountAtSectionStart = 60;
@@ -81,7 +86,9 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
     page_line_.append(kPageColumn - 1 - page_heading_.size(), ' ');
     page_line_.append("PAGE");
     heading_size_ = page_line_.size();
-    page_line_.resize(heading_size_ + kPageNumberRoom);
+    // The line past the form feed, with the longest number, lies within the pieces.
+    static_assert(1 + (kPageColumn - 1) + 4 + kPageNumberRoom <= 1 + kLineCopy);
+    page_line_.resize(1 + kLineCopy);
   }
 }
 
@@ -92,21 +99,28 @@ void PageLayout::StartPage() {
   // On a line without limit that has just begun, the heading line goes out at once.
   if (heading_size_ > 0 && output_.LineWidth() == PrintTarget::kNoLimit &&
       output_.CurrentColumn() == 1) {
-    char number[16];
-    char* const end = number + sizeof number;
+    // The number at the end of the first half, copied by its half's length
+    // whatever its own, into the room kept for the longest after the heading.
+    char number[2 * kPageNumberRoom] = {};
+    char* const end = number + kPageNumberRoom;
     end[-1] = ' ';
     char* begin = PutDigitsBefore(end - 1, static_cast<unsigned long>(page_number_));
     *--begin = ' ';
-    // The number goes in place after the heading, in room kept for the longest.
     const auto length = static_cast<std::size_t>(end - begin);
-    std::memcpy(page_line_.data() + heading_size_, begin, length);
-    const std::string_view line =
-        std::string_view(page_line_.data(), heading_size_ + length).substr(form_feed ? 0 : 1);
+    std::memcpy(page_line_.data() + heading_size_, begin, kPageNumberRoom);
+    const std::size_t skip = form_feed ? 0 : 1;
+    const std::string_view line(page_line_.data() + skip, heading_size_ + length - skip);
     page_line_count_ = kLinesAfterHeading;
     // With its two empty lines, laid out at once where the target has room.
     const std::span<char> room = output_.LinesRoom();
     if (room.size() >= line.size() + kLinesAfterHeading * kLineEnd) {
-      std::memcpy(room.data(), line.data(), line.size());
+      if (room.size() >= kLineCopy) {
+        for (std::size_t at = 0; at < kLineCopy; at += kLinePiece) {
+          std::memcpy(room.data() + at, line.data() + at, kLinePiece);
+        }
+      } else {
+        std::memcpy(room.data(), line.data(), line.size());
+      }
       char* const ends = room.data() + line.size();
       for (int at = 0; at < kLinesAfterHeading; ++at) {
         std::memcpy(ends + at * kLineEnd, kLineEndBytes, kLineEnd);
