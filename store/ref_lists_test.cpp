@@ -8,6 +8,17 @@
 namespace brambler {
 namespace {
 
+// Each list holds the lines appended to it, in order, within its room.
+void ExpectLines(const RefLists& lists, const std::vector<RefList>& refs,
+                 const std::vector<std::vector<std::int16_t>>& expected, int round) {
+  for (std::size_t l = 0; l < refs.size(); ++l) {
+    const std::span<const std::int16_t> lines = lists.Lines(refs[l]);
+    EXPECT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
+        << "round " << round << ", list " << l;
+    EXPECT_GE(RefLists::Room(RefLists::SizeClass(refs[l])), RefLists::Count(refs[l]));
+  }
+}
+
 // Lists of very different lengths grow side by side, so that rooms left by
 // one are taken by others, some past the rooms allocated one by one; each
 // keeps its lines in recorded order.
@@ -23,12 +34,7 @@ TEST(RefListsTest, ListsGrowingSideBySideKeepTheirLines) {
       lists.Append(refs[list], line);
       expected[list].push_back(line);
     }
-    for (std::size_t l = 0; l < refs.size(); ++l) {
-      const std::span<const std::int16_t> lines = lists.Lines(refs[l]);
-      ASSERT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
-          << "round " << round << ", list " << l;
-      EXPECT_GE(RefLists::Room(RefLists::SizeClass(refs[l])), RefLists::Count(refs[l]));
-    }
+    ExpectLines(lists, refs, expected, round);
     lists.Clear();
   }
 }
@@ -50,11 +56,7 @@ TEST(RefListsTest, LongListsTakeTheLargeRoomsFasterOnesLeft) {
       lists.Append(refs[list], line);
       expected[list].push_back(line);
     }
-    for (std::size_t l = 0; l < refs.size(); ++l) {
-      const std::span<const std::int16_t> lines = lists.Lines(refs[l]);
-      ASSERT_EQ(std::vector<std::int16_t>(lines.begin(), lines.end()), expected[l])
-          << "round " << round << ", list " << l;
-    }
+    ExpectLines(lists, refs, expected, round);
     lists.Clear();
   }
 }
