@@ -575,7 +575,22 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   std::array<std::uint32_t, kCountedChains> next{};
   std::copy_n(starts.begin(), kCountedChains, next.begin());
   std::vector<std::uint32_t> order(symbols.size());
-  for (std::uint32_t s = 0; s < symbols.size(); ++s) order[next[chains[s]]++] = s;
+  {
+    // Two symbols a step, so that the loop's own steps are paid once for two,
+    // by pointers and both chains read before either store (a byte's read
+    // may see any store, so an index is worked out again after each).
+    std::uint32_t* const placed = order.data();
+    const std::uint8_t* chain = chains.data();
+    const std::uint8_t* const pairs_end = chain + (chains.size() & ~std::size_t{1});
+    std::uint64_t s = 0;
+    for (; chain != pairs_end; chain += 2, s += 2) {
+      const unsigned first = chain[0];
+      const unsigned second = chain[1];
+      placed[next[first]++] = static_cast<std::uint32_t>(s);
+      placed[next[second]++] = static_cast<std::uint32_t>(s + 1);
+    }
+    if (s < chains.size()) placed[next[*chain]++] = static_cast<std::uint32_t>(s);
+  }
   chains = {};
   starts[kBucketCount] = starts[kCountedChains];
   std::uint32_t longest = 0;
