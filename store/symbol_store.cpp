@@ -610,13 +610,24 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
     // A bit that varies among the heads is set in some and clear in others.
     std::uint64_t any_set = 0;
     std::uint64_t all_set = ~std::uint64_t{0};
-    for (std::size_t at = 0; at < members.size(); ++at) {
-      const std::uint64_t head = InByteOrder(HeadOf(symbols[members[at]]));
-      unsorted[at].head = head;
-      unsorted[at].symbol = members[at];
+    const auto take = [&](HeadedSymbol& key, std::uint32_t symbol) {
+      const std::uint64_t head = InByteOrder(HeadOf(symbols[symbol]));
+      key.head = head;
+      key.symbol = symbol;
       any_set |= head;
       all_set &= head;
+    };
+    // Two a step by pointers, as the chains' scatter.
+    const std::uint32_t* member = members.data();
+    HeadedSymbol* key = unsorted.data();
+    const std::uint32_t* const pairs_end = member + (members.size() & ~std::size_t{1});
+    for (; member != pairs_end; member += 2, key += 2) {
+      const std::uint32_t first = member[0];
+      const std::uint32_t second = member[1];
+      take(key[0], first);
+      take(key[1], second);
     }
+    if (member != members.data() + members.size()) take(key[0], member[0]);
     const std::uint64_t varying = any_set & ~all_set;
     if (members.size() > kFewKeys && (varying & ~kEndingBytes) == 0 &&
         (any_set & kPastEndingBytes) == 0) {
