@@ -566,11 +566,19 @@ std::vector<std::uint32_t> SymbolStore::StoreOrder() const {
   // loop holds; the bytes' place and the records' end are plain values, which
   // no store can change.
   std::uint8_t* chain_at = chains.data();
-  for (const Symbol* symbol = symbols.data(); symbol != symbols.data() + symbols.size(); ++symbol) {
-    const unsigned chain = chain_of(*symbol);
+  const auto count = [&](const Symbol& symbol) {
+    const unsigned chain = chain_of(symbol);
     ++starts[chain + 1];
     *chain_at++ = static_cast<std::uint8_t>(chain);
+  };
+  // Two a step, as the chains' scatter.
+  const Symbol* symbol = symbols.data();
+  const Symbol* const pairs_end = symbol + (symbols.size() & ~std::size_t{1});
+  for (; symbol != pairs_end; symbol += 2) {
+    count(symbol[0]);
+    count(symbol[1]);
   }
+  if (symbol != symbols.data() + symbols.size()) count(*symbol);
   for (int chain = 0; chain < kCountedChains; ++chain) starts[chain + 1] += starts[chain];
   std::array<std::uint32_t, kCountedChains> next{};
   std::copy_n(starts.begin(), kCountedChains, next.begin());
