@@ -92,7 +92,9 @@ void PageLayout::BuildPageHeading(std::string_view name, const ClockReading& now
   }
 }
 
-void PageLayout::StartPage() {
+// Laid out whole in each, so that the listing's page start is the one it was.
+template <bool kKeepsRoom>
+[[gnu::always_inline]] inline std::span<char> PageLayout::LayPage() {
   GiveBackRoom();
   const bool form_feed = page_number_ > 0 || lists_;
   ++page_number_;
@@ -129,17 +131,18 @@ void PageLayout::StartPage() {
       // written on by others.
       char* const past = ends + kLinesAfterHeading * kLineEnd;
       if (in_section_) {
+        if (kKeepsRoom) return {past, room.data() + room.size()};
         output_.EndLinesInRoom(past);
-        return;
+        return {};
       }
       room_at_ = past;
       room_end_ = room.data() + room.size();
-      return;
+      return {};
     }
     output_.WriteLine(line);
     output_.WriteLine("");
     output_.WriteLine("");
-    return;
+    return {};
   }
   if (form_feed) PrintText(output_, AsText(kFormFeed), Separator::Semicolon);
   PrintText(output_, page_heading_, Separator::Semicolon);
@@ -150,7 +153,12 @@ void PageLayout::StartPage() {
   output_.WriteLine({});
   output_.WriteLine({});
   page_line_count_ = kLinesAfterHeading;
+  return {};
 }
+
+void PageLayout::StartPage() { LayPage<false>(); }
+
+std::span<char> PageLayout::StartSectionPage() { return LayPage<true>(); }
 
 void PageLayout::StartSection() {
   GiveBackRoom();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ class PageLayout {
   // Takes the date and time once per file, so every page of the file shows the same.
   void BuildPageHeading(std::string_view name, const ClockReading& now);
   void StartPage();
+  // StartPage in a section; where the heading went into the target's room,
+  // gives the rest of that room, which the caller lays its lines in and
+  // hands back (EndLinesInRoom) before anything else is written; else empty.
+  std::span<char> StartSectionPage();
   void ListSourceLine(std::string_view source_line);
   // holds_line_feed: whether source_line holds a LF, as its reader tells.
   void ListSourceLine(std::string_view source_line, bool holds_line_feed);
@@ -58,6 +63,8 @@ class PageLayout {
   void ListText(std::string_view text);
   void ListTextOtherwise(std::string_view text);
   void GiveBackRoom();
+  template <bool kKeepsRoom>
+  std::span<char> LayPage();
 
   PrintTarget& output_;
   bool lists_;

@@ -267,10 +267,11 @@ void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
   if (page.PageLineCount() <= kReportPageLimit) return;
   PrintTarget& output = page.Output();
   GiveBack(output, room);
-  page.StartPage();
-  if (output.LineWidth() == PrintTarget::kNoLimit && output.CurrentColumn() == 1) {
-    room = TakeRoom(output);
-    if (room.at != nullptr) {
+  // The room the page heading was laid out in, kept rather than handed back and asked for again.
+  const std::span<char> kept = page.StartSectionPage();
+  if (!kept.empty()) {
+    room = {kept.data(), kept.data() + kept.size()};
+    if (kept.size() >= kRowRoom) {
       static_assert(kColumnHeading.size() + kRowEnd.size() <= kRowRoom);
       std::memcpy(room.at, kColumnHeading.data(), kColumnHeading.size());
       std::memcpy(room.at + kColumnHeading.size(), kRowEnd.data(), kRowEnd.size());
@@ -279,6 +280,7 @@ void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
       if (room.end - room.at < static_cast<std::ptrdiff_t>(kRowRoom)) GiveBack(output, room);
       return;
     }
+    GiveBack(output, room);
   }
   PutColumnHeading(page);
 }
