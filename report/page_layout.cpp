@@ -131,7 +131,9 @@ template <bool kKeepsRoom>
       // written on by others.
       char* const past = ends + kLinesAfterHeading * kLineEnd;
       if (in_section_) {
-        if (kKeepsRoom) return {past, room.data() + room.size()};
+        // A rest of no bytes goes back here: the caller tells a kept room by its size.
+        if (kKeepsRoom && past != room.data() + room.size())
+          return {past, room.data() + room.size()};
         output_.EndLinesInRoom(past);
         return {};
       }

@@ -262,11 +262,13 @@ TEST(SymbolReportTest, LargeStoreIsReportedWhole) {
       "LINES:  100000     BYTES:  4000000      SYMBOLS:  40000     REFERENCES:  80000 \r\n"));
 }
 
-// The report of 1 line and 2 bytes printed to a disk file, as its bytes.
-std::string ReportInDiskFile(const Symbols& symbols) {
+// The report of 1 line and 2 bytes printed to a disk file, as its bytes,
+// after the line lead where one is given.
+std::string ReportInDiskFile(const Symbols& symbols, std::string_view lead = {}) {
   auto file = std::make_unique<FakeOutputFile>();
   const std::shared_ptr<const FakeOutputFile::Record> record = file->Contents();
   DiskTarget disk(std::move(file));
+  if (!lead.empty()) disk.WriteLine(lead);
   PageLayout page(disk, false);
   page.BuildPageHeading("DEMO.BAS", ClockReading{1983, 3, 15, 14, 5, 9, 0});
   PrintSymbolReport(FakeTables(symbols), 1, 2, page);
@@ -338,6 +340,18 @@ TEST(SymbolReportTest, FullRowInADiskFilesBufferEndsItsPage) {
     symbols.push_back({"FULL", std::vector<std::int16_t>(7, 9)});
     if (!last) symbols.push_back({"NEXT", {10}});
     EXPECT_EQ(ReportInDiskFile(symbols), AsDiskFile(Report(symbols, false, 1, 2))) << last;
+  }
+}
+
+// A page started at every place near the end of a disk file's buffer, so
+// that its heading, its column heading or its first row is the first that
+// the buffer's room does not hold: the bytes of any other target.
+TEST(SymbolReportTest, PageStartedNearTheBuffersEndKeepsItsBytes) {
+  const Symbols symbols = SingleLineSymbols(2);
+  const std::string report = Report(symbols, false, 1, 2);
+  for (std::size_t lead = DiskTarget::kBufferSize - 400; lead < DiskTarget::kBufferSize; ++lead) {
+    const std::string lead_line(lead, 'X');
+    EXPECT_EQ(ReportInDiskFile(symbols, lead_line), AsDiskFile(lead_line + kEnd + report)) << lead;
   }
 }
 
