@@ -17,6 +17,7 @@ namespace {
 constexpr float kHighestLineNumber = 32767;
 constexpr long kHighestPlainLineNumber = 32767;
 constexpr float kFoldDistance = 65536;
+constexpr std::int32_t kWholeFoldDistance = 65536;
 // Up to nine digits are exact in any reading and fit 32 bits.
 constexpr std::size_t kPlainDigitsLimit = 9;
 
@@ -160,12 +161,18 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
   // Line numbers 32768..65535 are filed in the signed 16-bit range.
   if (plain >= 0) {
     current_line_number_ = static_cast<float>(plain);
+    // Of up to nine digits: an int holds it, folded or not.
+    whole_line_ = static_cast<std::int32_t>(plain);
     if (echo_ != nullptr) echo_->EchoPlain(plain);
     // Tested on the whole number: no float compare.
-    if (plain > kHighestPlainLineNumber) current_line_number_ -= kFoldDistance;
+    if (plain > kHighestPlainLineNumber) {
+      current_line_number_ -= kFoldDistance;
+      whole_line_ -= kWholeFoldDistance;
+    }
   } else {
     const NumberReading reading = ReadNumber(field);
     if (reading.overflow) throw RunError(errors::kOverflow, locations::kLineNumberOverflow);
+    whole_line_ = TokenSink::kNotWholeLine;
     current_line_number_ = static_cast<float>(reading.value);
     if (echo_ != nullptr) echo_->Echo(current_line_number_);
     if (current_line_number_ > kHighestLineNumber) current_line_number_ -= kFoldDistance;
@@ -294,7 +301,9 @@ template <bool kOwnMasks>
 
 [[gnu::always_inline]] inline void LineScanner::FlushLine(const PendingToken* room,
                                                           std::size_t count) {
-  if (count != 0) sink_.FlushLine(std::span<const PendingToken>(room, count), current_line_number_);
+  if (count != 0) {
+    sink_.FlushLine(std::span<const PendingToken>(room, count), current_line_number_, whole_line_);
+  }
 }
 
 // Out of the scan's way, so that the scan stays small enough to be inlined

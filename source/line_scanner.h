@@ -78,6 +78,9 @@ class LineScanner {
   // them as one vector, which costs five instructions more a line.
   std::uint64_t line_total_ = 0;
   float current_line_number_ = 0;
+  // The same as a whole number where it was plain digits (far past the
+  // 16-bit range when that many), else TokenSink::kNotWholeLine.
+  std::int32_t whole_line_ = TokenSink::kNotWholeLine;
   std::uint64_t byte_total_ = 0;
   std::array<PendingToken, kPendingCapacity> pending_;
   std::vector<PendingToken> own_masks_pending_;

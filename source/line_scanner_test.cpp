@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/error_locations.h"
@@ -199,6 +201,46 @@ TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
     echo_.echoed.clear();
     EXPECT_THAT(Scan(c.line), ElementsAre(Flushed{"X", "", c.filed})) << c.line;
     EXPECT_THAT(echo_.echoed, ElementsAre(c.echoed)) << c.line;
+  }
+}
+
+// A plain line number is handed on as a whole number too, folded as the
+// float is; any other as none, also after a plain one.
+TEST(LineScannerWholeLineTest, HandsOnPlainLineNumbersAsWholeNumbers) {
+  struct LineSink : TokenSink {
+    void FlushToken(std::string_view, std::string_view, float) override { ADD_FAILURE(); }
+    void FlushLine(std::span<const PendingToken>, float line, std::int32_t whole) override {
+      lines.emplace_back(line, whole);
+    }
+    std::vector<std::pair<float, std::int32_t>> lines;
+  };
+  constexpr std::int32_t kNone = TokenSink::kNotWholeLine;
+  const struct {
+    std::string line;
+    float filed;
+    std::int32_t whole_line;
+  } cases[] = {
+      {"10 X", 10, 10},
+      {"1.5 X", 1.5f, kNone},
+      {"40000 X", -25536, -25536},
+      {"-5 X", -5, kNone},
+      {"32767 X", 32767, 32767},
+      {"&H10 X", 16, kNone},
+      {"32768 X", -32768, -32768},
+      {"0000009 X", 9, 9},
+      {"98304 X", 32768, 32768},
+      {"1E2 X", 100, kNone},
+      {"65536 X", 0, 0},
+      {"16777217 X", 16777216 - 65536, 16777217 - 65536},
+      {"123456789 XXXXXXXX", 123456792 - 65536, 123456789 - 65536},
+  };
+  KeywordTable keywords;
+  LineSink sink;
+  LineScanner scanner(keywords, sink, nullptr);
+  for (const auto& c : cases) {
+    sink.lines.clear();
+    scanner.ScanLine(c.line);
+    EXPECT_THAT(sink.lines, ElementsAre(std::pair{c.filed, c.whole_line})) << c.line;
   }
 }
 

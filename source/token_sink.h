@@ -34,12 +34,21 @@ class TokenSink {
   virtual void FlushToken(std::string_view token, std::string_view name_suffix,
                           float current_line_number) = 0;
   // Tokens of one line, in the order scanned, handed on before the next line
-  // is read: one call a line rather than one a token. Filed one by one
-  // unless a sink does better.
-  virtual void FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
+  // is read: one call a line rather than one a token. whole_line is the
+  // line number as a whole number where that is known to be it (a plain
+  // one), else kNotWholeLine: a sink that files a whole number in the 16-bit
+  // range as it is need not convert the float then. Filed one by one unless
+  // a sink does better.
+  static constexpr std::int32_t kNotWholeLine = INT32_MIN;
+  virtual void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
+                         std::int32_t whole_line) {
+    static_cast<void>(whole_line);
     for (const PendingToken& token : tokens) {
       FlushToken(token.Text(), token.NameSuffix(), current_line_number);
     }
+  }
+  void FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
+    FlushLine(tokens, current_line_number, kNotWholeLine);
   }
 };
 

@@ -29,7 +29,9 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void ResetStore();
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
-  void FlushLine(std::span<const PendingToken> tokens, float current_line_number) override;
+  using TokenSink::FlushLine;
+  void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
+                 std::int32_t whole_line) override;
   void VisitSymbols(const SymbolVisit& visit) const override;
   std::int64_t SymbolCount() const override;
   std::int64_t ReferenceCount() const override;

@@ -301,6 +301,52 @@ TEST(SymbolStoreTest, LineOutsideSixteenBitsHandedOverWholeFilesNoneOfItsTokens)
   EXPECT_EQ(store.ReferenceCount(), 1);
 }
 
+// A line handed over with its number as a whole number files it as that
+// number's float alone would, in range, at its ends and past them; with
+// none, the float is rounded.
+TEST(SymbolStoreTest, LineHandedOverWithItsWholeNumberIsFiledAsItsFloatIs) {
+  const std::string line = "Y NEW ABCDEFGHIJ 100";
+  const std::vector<bool> erased = {false, false, true, false};
+  const struct {
+    float number;
+    std::int32_t whole_line;
+  } cases[] = {
+      {10, 10},
+      {0, 0},
+      {32767, 32767},
+      {-25536, -25536},
+      {-32768, -32768},
+      {32768, 32768},
+      {-32769, -32769},
+      {16777216 - 65536, 16777217 - 65536},
+      {1.5f, TokenSink::kNotWholeLine},
+      {-2.5f, TokenSink::kNotWholeLine},
+      {40000, TokenSink::kNotWholeLine},
+  };
+  for (const auto& c : cases) {
+    SymbolStore by_line;
+    SymbolStore by_token;
+    by_line.FlushToken("Y", "", 5);
+    by_token.FlushToken("Y", "", 5);
+    bool line_overflowed = false;
+    bool token_overflowed = false;
+    try {
+      by_line.FlushLine(PendingOf(line, erased), c.number, c.whole_line);
+    } catch (const RunError&) {
+      line_overflowed = true;
+    }
+    try {
+      for (const PendingToken& token : PendingOf(line, erased)) {
+        by_token.FlushToken(token.Text(), token.NameSuffix(), c.number);
+      }
+    } catch (const RunError&) {
+      token_overflowed = true;
+    }
+    EXPECT_EQ(line_overflowed, token_overflowed) << c.number;
+    EXPECT_EQ(Walk(by_line), Walk(by_token)) << c.number;
+  }
+}
+
 // A line's number is rounded for its tokens together by a way of its own:
 // at the ends of the range, past them and between, as for a token alone.
 TEST(SymbolStoreTest, LineHandedOverWholeIsRoundedAsItsTokensAloneAre) {
