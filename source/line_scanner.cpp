@@ -296,13 +296,16 @@ template <bool kOwnMasks>
   ScanState state;
   state.masks = masks_.data();
   ScanTokens<true>(line, at, state);
-  FlushLine(own_masks_pending_.data(), state.pending / sizeof(PendingToken));
+  FlushLine(own_masks_pending_.data(), state.pending);
 }
 
 [[gnu::always_inline]] inline void LineScanner::FlushLine(const PendingToken* room,
-                                                          std::size_t count) {
-  if (count != 0) {
-    sink_.FlushLine(std::span<const PendingToken>(room, count), current_line_number_, whole_line_);
+                                                          std::size_t bytes) {
+  if (bytes != 0) {
+    // bytes are whole tokens': the end is one add, with no count between.
+    const auto* const end =
+        reinterpret_cast<const PendingToken*>(reinterpret_cast<const char*>(room) + bytes);
+    sink_.FlushLine(room, end, current_line_number_, whole_line_);
   }
 }
 
@@ -337,7 +340,7 @@ void LineScanner::ScanLine(std::string_view line, const LineMaskBlock* masks,
   ScanState state;
   state.masks = masks;
   ScanTokens<false>(text, at, state);
-  FlushLine(pending_.data(), state.pending / sizeof(PendingToken));
+  FlushLine(pending_.data(), state.pending);
 }
 
 template <bool kOwnMasks>

@@ -67,7 +67,8 @@ class LineScanner {
   template <bool kOwnMasks>
   void ScanTokens(std::string_view text, std::size_t at, ScanState& state);
   void ScanWithOwnMasks(std::string_view line, std::size_t at);
-  void FlushLine(const PendingToken* room, std::size_t count);
+  // bytes: the pending tokens' (ScanState::pending).
+  void FlushLine(const PendingToken* room, std::size_t bytes);
   // Room for the masks of a line of this length.
   void GrowMasks(std::size_t length);
 

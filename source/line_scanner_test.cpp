@@ -209,7 +209,8 @@ TEST_F(LineScannerTest, ReadsEchoesAndFoldsLineNumbers) {
 TEST(LineScannerWholeLineTest, HandsOnPlainLineNumbersAsWholeNumbers) {
   struct LineSink : TokenSink {
     void FlushToken(std::string_view, std::string_view, float) override { ADD_FAILURE(); }
-    void FlushLine(std::span<const PendingToken>, float line, std::int32_t whole) override {
+    void FlushLine(const PendingToken*, const PendingToken*, float line,
+                   std::int32_t whole) override {
       lines.emplace_back(line, whole);
     }
     std::vector<std::pair<float, std::int32_t>> lines;

@@ -40,12 +40,18 @@ class TokenSink {
   // range as it is need not convert the float then. Filed one by one unless
   // a sink does better.
   static constexpr std::int32_t kNotWholeLine = INT32_MIN;
-  virtual void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
-                         std::int32_t whole_line) {
+  // The tokens from first up to end, not empty where handed on by the
+  // scanner: no count of them is formed and taken apart again.
+  virtual void FlushLine(const PendingToken* first, const PendingToken* end,
+                         float current_line_number, std::int32_t whole_line) {
     static_cast<void>(whole_line);
-    for (const PendingToken& token : tokens) {
-      FlushToken(token.Text(), token.NameSuffix(), current_line_number);
+    for (const PendingToken* token = first; token != end; ++token) {
+      FlushToken(token->Text(), token->NameSuffix(), current_line_number);
     }
+  }
+  void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
+                 std::int32_t whole_line) {
+    FlushLine(tokens.data(), tokens.data() + tokens.size(), current_line_number, whole_line);
   }
   void FlushLine(std::span<const PendingToken> tokens, float current_line_number) {
     FlushLine(tokens, current_line_number, kNotWholeLine);

@@ -30,7 +30,7 @@ class SymbolStore : public TokenSink, public SymbolTables {
   void FlushToken(std::string_view token, std::string_view name_suffix,
                   float current_line_number) override;
   using TokenSink::FlushLine;
-  void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
+  void FlushLine(const PendingToken* first, const PendingToken* end, float current_line_number,
                  std::int32_t whole_line) override;
   void VisitSymbols(const SymbolVisit& visit) const override;
   std::int64_t SymbolCount() const override;
