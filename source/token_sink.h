@@ -40,8 +40,9 @@ class TokenSink {
   // range as it is need not convert the float then. Filed one by one unless
   // a sink does better.
   static constexpr std::int32_t kNotWholeLine = INT32_MIN;
-  // The tokens from first up to end, not empty where handed on by the
-  // scanner: no count of them is formed and taken apart again.
+  // The tokens from first up to end, never empty: no count of them is
+  // formed and taken apart again, and a sink's loop needs no test before
+  // its first token.
   virtual void FlushLine(const PendingToken* first, const PendingToken* end,
                          float current_line_number, std::int32_t whole_line) {
     static_cast<void>(whole_line);
@@ -49,8 +50,10 @@ class TokenSink {
       FlushToken(token->Text(), token->NameSuffix(), current_line_number);
     }
   }
+  // A line of no tokens files nothing, nor is its number rounded.
   void FlushLine(std::span<const PendingToken> tokens, float current_line_number,
                  std::int32_t whole_line) {
+    if (tokens.empty()) return;
     FlushLine(tokens.data(), tokens.data() + tokens.size(), current_line_number, whole_line);
   }
   void FlushLine(std::span<const PendingToken> tokens, float current_line_number) {

@@ -233,14 +233,13 @@ void SymbolStore::FlushToken(std::string_view token, std::string_view name_suffi
 // rounded from the float, which is past it too.
 void SymbolStore::FlushLine(const PendingToken* first, const PendingToken* const end,
                             float current_line_number, std::int32_t whole_line) {
-  if (first == end) return;
   std::int16_t ref_line = static_cast<std::int16_t>(whole_line);
   if (static_cast<std::uint32_t>(whole_line) + 32768u > 65535u) [[unlikely]] {
     ref_line = rounding_.RefLineOfNew(current_line_number);
   }
   // Filing never packs the records, and files them into a table when packed.
   if (slots_.Packed()) Unpack();
-  // Not empty: the loop's end is tested after each token only.
+  // Never empty: the loop's end is tested after each token only.
   const PendingToken* token = first;
   do {
     FileCommon<true>(
