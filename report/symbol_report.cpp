@@ -699,14 +699,22 @@ void PrintSymbols(const SymbolTables& store, bool tab_is_blanks, PageLayout& pag
         });
     return;
   }
-  store.VisitSymbols(
-      [stops, &page, &room](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
-        if ((stops == nullptr || stops->Caught() == 0) &&
-            PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, true, page, room)) {
-          return;
-        }
-        VisitSymbol<kTwoRows>(symbol_text, ref_lines, true, page, room, stops);
-      });
+  // Whether there are stop signals to test is told once as well.
+  const auto visit_each = [&]<bool kStops>() {
+    store.VisitSymbols(
+        [stops, &page, &room](std::string_view symbol_text, SymbolTables::RefLines ref_lines) {
+          if ((!kStops || stops->Caught() == 0) &&
+              PutSymbolInRoom<kTwoRows>(symbol_text, ref_lines, true, page, room)) {
+            return;
+          }
+          VisitSymbol<kTwoRows>(symbol_text, ref_lines, true, page, room, stops);
+        });
+  };
+  if (stops != nullptr) {
+    visit_each.template operator()<true>();
+  } else {
+    visit_each.template operator()<false>();
+  }
 }
 
 void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
