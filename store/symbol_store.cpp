@@ -342,8 +342,11 @@ void SymbolStore::FileNewSymbol(const char* text_bytes, std::uint16_t length_kin
 // Apart from FileNewSymbol, which saves more registers for a long key's text.
 void SymbolStore::FileNewShortSymbol(std::uint64_t key_bits, std::uint64_t hash,
                                      std::int16_t ref_line, std::size_t at) {
-  slots_.Insert(at, hash, {ref_lists_.Start(ref_line), key_bits | LastLineBits(ref_line)},
-                [this](const Symbol& filed) { return HashOf(filed).hash; });
+  Symbol symbol{ref_lists_.Start(ref_line), key_bits};
+  // Written by its bytes, not shifted into place: the shift of the line's
+  // number would be hoisted to the start of every line's filing loop.
+  SetLastLine(symbol, ref_line);
+  slots_.Insert(at, hash, symbol, [this](const Symbol& filed) { return HashOf(filed).hash; });
 }
 
 // Doubled: what doubling leaves empty is never written, so it takes no
