@@ -117,6 +117,27 @@ char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
 }
 
 #ifdef __SSE2__
+// Bytes 1 to 8 of a row's seven pictures from the lanes of their halves, two
+// pictures a lane pair; lane 4 is the fourth reference again. Without a
+// target of its own, so that the steps with AVX2 take it inline too.
+[[gnu::always_inline]] inline void PutPictureHalves(char* at, __m128i first_two, __m128i next_two,
+                                                    __m128i fourth_fifth, __m128i last_two) {
+  const auto put_low = [at](std::size_t picture, __m128i two) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + kPictureLength * picture + 1), two);
+  };
+  const auto put_high = [at](std::size_t picture, __m128i two) {
+    _mm_storeh_pi(reinterpret_cast<__m64*>(at + kPictureLength * picture + 1),
+                  _mm_castsi128_ps(two));
+  };
+  put_low(0, first_two);
+  put_high(1, first_two);
+  put_low(2, next_two);
+  put_high(3, next_two);
+  put_high(4, fourth_fifth);
+  put_low(5, last_two);
+  put_high(6, last_two);
+}
+
 // A full line's pictures at once, a reference in each lane of 16 bits: its
 // hundreds and last pair by exact multiplies and shifts, each two places as
 // one word by one multiply more (the word of places a then b is n * 256 -
@@ -180,21 +201,7 @@ char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_
   for (std::size_t piece = 0; piece < 64; piece += 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at + piece), run);
   }
-  const auto put_low = [at](std::size_t picture, __m128i two) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + kPictureLength * picture + 1), two);
-  };
-  const auto put_high = [at](std::size_t picture, __m128i two) {
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at + kPictureLength * picture + 1),
-                  _mm_castsi128_ps(two));
-  };
-  put_low(0, first_two);
-  put_high(1, first_two);
-  put_low(2, next_two);
-  put_high(3, next_two);
-  // Lane 4 is the fourth reference again.
-  put_high(4, fourth_fifth);
-  put_low(5, last_two);
-  put_high(6, last_two);
+  PutPictureHalves(at, first_two, next_two, fourth_fifth, last_two);
   return at + kRefsPerLine * kPictureLength;
 }
 #else
@@ -333,25 +340,6 @@ BRAMBLER_REPORT_AVX2_INLINE __m256i Places(const std::uint16_t* lanes, __m256i n
 BRAMBLER_REPORT_AVX2_INLINE __m256i BlankIn(const std::uint16_t* lanes, __m256i count,
                                             PictureWord blank) {
   return _mm256_and_si256(_mm256_cmpeq_epi16(count, _mm256_setzero_si256()), WordOf(lanes, blank));
-}
-
-// Bytes 1 to 8 of a row's seven pictures, as PutFullRefLines stores them.
-BRAMBLER_REPORT_AVX2_INLINE void PutPictureHalves(char* at, __m128i first_two, __m128i next_two,
-                                                  __m128i fourth_fifth, __m128i last_two) {
-  const auto put_low = [at](std::size_t picture, __m128i two) {
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(at + kPictureLength * picture + 1), two);
-  };
-  const auto put_high = [at](std::size_t picture, __m128i two) {
-    _mm_storeh_pi(reinterpret_cast<__m64*>(at + kPictureLength * picture + 1),
-                  _mm_castsi128_ps(two));
-  };
-  put_low(0, first_two);
-  put_high(1, first_two);
-  put_low(2, next_two);
-  put_high(3, next_two);
-  put_high(4, fourth_fifth);
-  put_low(5, last_two);
-  put_high(6, last_two);
 }
 
 BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, PictureWord word) {
