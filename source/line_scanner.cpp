@@ -184,10 +184,11 @@ void LineScanner::ReadLineNumber(std::string_view field, long plain) {
 template <bool kOwnMasks>
 [[gnu::always_inline]] inline std::size_t LineScanner::ScanLetter(std::string_view line,
                                                                   std::size_t at, std::size_t pair,
+                                                                  const KeywordTable& keywords,
                                                                   ScanState& state) {
   // The next place comes from the keyword's length as found, not through
   // the keyword's number: one load fewer in the chain from step to step.
-  const KeywordTable::Match keyword = keywords_.MatchLetterAt<!kOwnMasks>(line, at, pair);
+  const KeywordTable::Match keyword = keywords.MatchLetterAt<!kOwnMasks>(line, at, pair);
   using Effect = KeywordTable::Effect;
   const Effect effect = keyword.effect;
   if (effect >= Effect::kName) {
@@ -347,6 +348,12 @@ template <bool kOwnMasks>
 [[gnu::always_inline]] inline void LineScanner::ScanTokens(std::string_view text, std::size_t at,
                                                            ScanState& state) {
   const std::size_t length = text.size();
+  // Made here, after the line number's echo, so that it may live in a
+  // register the call does not keep: a member, it was loaded at each letter.
+  const KeywordTable* keywords = &keywords_;
+#if defined(__GNUC__)
+  asm("" : "+r"(keywords));
+#endif
   // Each step gives the place of the next character to scan. Between the
   // bytes that start something lie none that the scan acts on: the states
   // that ERASE and GOTO begin are kept by their own loops.
@@ -360,7 +367,7 @@ template <bool kOwnMasks>
     // The bytes that start something lie below the letters, but for them;
     // none lies above them, so the byte is compared without its sign.
     if (c >= 'A') [[likely]] {
-      at = ScanLetter<kOwnMasks>(text, event, pair, state);
+      at = ScanLetter<kOwnMasks>(text, event, pair, *keywords, state);
     } else if (c == '"') {
       const std::size_t closing = NextSet<&LineMaskBlock::quote>(state.masks, event + 1);
       at = closing + (closing < length);

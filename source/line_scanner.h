@@ -50,7 +50,8 @@ class LineScanner {
   // and reads no byte past the line's end.
   // pair: the letter and the byte after it, as KeywordTable::PairAt reads them.
   template <bool kOwnMasks>
-  std::size_t ScanLetter(std::string_view line, std::size_t at, std::size_t pair, ScanState& state);
+  std::size_t ScanLetter(std::string_view line, std::size_t at, std::size_t pair,
+                         const KeywordTable& keywords, ScanState& state);
   // kSuffix: the token is filed with the suffix "(" (a name after ERASE).
   template <bool kOwnMasks, bool kSuffix = false>
   std::size_t TakeToken(std::string_view line, std::size_t start, ScanState& state);
