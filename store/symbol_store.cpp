@@ -305,7 +305,9 @@ bool SymbolStore::IsKey(const Symbol& symbol, std::string_view key, std::uint16_
              : SymbolHash::Hashed(TextOf(symbol), name);
 }
 
-void SymbolStore::Unpack() {
+// Out of line, as it is rare: inlined, the new table's making gave every
+// line's filing a larger frame and a register held for the name suffix.
+[[gnu::noinline]] void SymbolStore::Unpack() {
   slots_.Unpack([this](const Symbol& symbol) { return HashOf(symbol).hash; });
 }
 
