@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
@@ -259,13 +260,27 @@ template <bool kOwnMasks, bool kSuffix>
   // then scanned as itself. The token's place is kept from the byte's test:
   // made anew here behind an empty asm, it cost an instruction a token more.
   const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
-  const PendingToken token{line.data() + start, static_cast<std::uint32_t>(end - start), kSuffix};
+  PendingToken* slot;
   if constexpr (kOwnMasks) {
-    *reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(own_masks_pending_.data()) +
-                                     state.pending) = token;
+    slot = reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(own_masks_pending_.data()) +
+                                           state.pending);
   } else {
-    *reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(pending_.data()) + state.pending) =
-        token;
+    slot =
+        reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(pending_.data()) + state.pending);
+  }
+  const auto length = static_cast<std::uint32_t>(end - start);
+  slot->data = line.data() + start;
+  if constexpr (std::endian::native == std::endian::little) {
+    // The length and the flag by one store of the word they share, the
+    // padding after the flag written as zeros: stored apart they took two.
+    static_assert(offsetof(PendingToken, erase) == offsetof(PendingToken, length) + 4 &&
+                  sizeof(PendingToken) == offsetof(PendingToken, length) + 8);
+    const std::uint64_t length_and_flag = length | std::uint64_t{kSuffix} << 32;
+    std::memcpy(reinterpret_cast<char*>(slot) + offsetof(PendingToken, length), &length_and_flag,
+                sizeof length_and_flag);
+  } else {
+    slot->length = length;
+    slot->erase = kSuffix;
   }
   state.pending += sizeof(PendingToken);
   return boundary;
