@@ -66,12 +66,14 @@ void RefLists::Move(RefList& list) {
   } else {
     return MoveOtherwise(list);
   }
+  // The list told before the copy, and its class as one more: fewer values
+  // live across the copy, so that the move saves fewer registers.
+  list = RefList{place, old.count_class + (std::uint32_t{1} << kCountBits)};
   std::int16_t* const from = At(old.place);
   CopyLines(At(place), from, count);
   // Left as Leave leaves a small room, by the pointer at hand.
   std::memcpy(from, &left_[old_class], sizeof old.place);
   left_[old_class] = old.place;
-  list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
 }
 
 // Apart from Move, whose common way calls nothing: large rooms, and rooms
