@@ -260,25 +260,28 @@ template <bool kOwnMasks, bool kSuffix>
   // then scanned as itself. The token's place is kept from the byte's test:
   // made anew here behind an empty asm, it cost an instruction a token more.
   const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
-  PendingToken* slot;
+  char* room;
   if constexpr (kOwnMasks) {
-    slot = reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(own_masks_pending_.data()) +
-                                           state.pending);
+    room = reinterpret_cast<char*>(own_masks_pending_.data());
   } else {
-    slot =
-        reinterpret_cast<PendingToken*>(reinterpret_cast<char*>(pending_.data()) + state.pending);
+    room = reinterpret_cast<char*>(pending_.data());
   }
   const auto length = static_cast<std::uint32_t>(end - start);
-  slot->data = line.data() + start;
+  const char* const data = line.data() + start;
   if constexpr (std::endian::native == std::endian::little) {
-    // The length and the flag by one store of the word they share, the
-    // padding after the flag written as zeros: stored apart they took two.
+    // Each store addressed by the room and the byte count, which the
+    // compiler folds into the store: by a pointer to the slot it made the
+    // slot's address first. The length and the flag by one store of the
+    // word they share, the padding after the flag written as zeros.
+    std::memcpy(room + state.pending + offsetof(PendingToken, data), &data, sizeof data);
     static_assert(offsetof(PendingToken, erase) == offsetof(PendingToken, length) + 4 &&
                   sizeof(PendingToken) == offsetof(PendingToken, length) + 8);
     const std::uint64_t length_and_flag = length | std::uint64_t{kSuffix} << 32;
-    std::memcpy(reinterpret_cast<char*>(slot) + offsetof(PendingToken, length), &length_and_flag,
+    std::memcpy(room + state.pending + offsetof(PendingToken, length), &length_and_flag,
                 sizeof length_and_flag);
   } else {
+    auto* const slot = reinterpret_cast<PendingToken*>(room + state.pending);
+    slot->data = data;
     slot->length = length;
     slot->erase = kSuffix;
   }
