@@ -192,6 +192,9 @@ template <bool kOwnMasks>
   const KeywordTable::Match keyword = keywords.MatchLetterAt<!kOwnMasks>(line, at, pair);
   using Effect = KeywordTable::Effect;
   const Effect effect = keyword.effect;
+  // Most keywords the search finds are passed over and no more.
+  if (effect == Effect::kSkip) [[likely]]
+    return at + keyword.length;
   if (effect >= Effect::kName) {
     if (effect == Effect::kName) [[likely]]
       return TakeToken<kOwnMasks>(line, at, state);
