@@ -23,6 +23,11 @@ namespace brambler {
   Took(size_ + bytes.size());
 }
 
+[[gnu::noinline]] void BufferedOutput::AppendLongLine(std::string_view bytes) {
+  AppendLong(bytes);
+  Append('\n');
+}
+
 void BufferedOutput::AppendGlyphs(std::string_view glyphs) {
   glyphs_.clear();
   AppendGlyphsAsUtf8(glyphs_, glyphs);

@@ -32,6 +32,18 @@ class BufferedOutput {
     CopyShort(buffer_.get() + size, bytes.data(), bytes.size());
     Took(size + bytes.size());
   }
+  // Bytes and a LF behind them, taken at once.
+  [[gnu::always_inline]] void AppendLine(std::string_view bytes) {
+    static_assert(kShortText + 1 <= kRoom - kFlushThreshold);
+    if (bytes.size() > kShortText) {
+      AppendLongLine(bytes);
+      return;
+    }
+    const std::size_t size = size_ + bytes.size();
+    CopyShort(buffer_.get() + size_, bytes.data(), bytes.size());
+    buffer_[size] = '\n';
+    Took(size + 1);
+  }
   void Append(char byte) {
     const std::size_t size = size_;
     buffer_[size] = byte;
@@ -58,6 +70,7 @@ class BufferedOutput {
     if (size >= kFlushThreshold) Flush();
   }
   void AppendLong(std::string_view bytes);
+  void AppendLongLine(std::string_view bytes);
   void Send(const char* bytes, std::size_t size);
 
   int fd_;

@@ -26,6 +26,11 @@ class ScreenView {
   // The cursor went to column 1 of the next row; scrolled tells whether rows
   // 1 to 24 moved up to make room.
   virtual void NextRow(bool scrolled) = 0;
+  // ShownPlainRun, then NextRow: the end of a row of echoes, one call.
+  virtual void ShownPlainRunThenNextRow(int row, int column, std::string_view text, bool scrolled) {
+    ShownPlainRun(row, column, text);
+    NextRow(scrolled);
+  }
   virtual void CursorMoved(int row, int column) = 0;
   virtual void Beeped() = 0;
   // Sends what is buffered; called before every key is read and at the end.

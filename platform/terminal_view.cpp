@@ -107,6 +107,12 @@ void TerminalView::ShownPlainRun(int row, int column, std::string_view text) {
   ShowRun(row, column, text, true);
 }
 
+void TerminalView::ShownPlainRunThenNextRow(int row, int column, std::string_view text,
+                                            bool scrolled) {
+  ShowRun(row, column, text, true);
+  TerminalView::NextRow(scrolled);
+}
+
 // plain: the glyphs are printable ASCII and go out as they are.
 void TerminalView::ShowRun(int row, int column, std::string_view glyphs, bool plain) {
   terminal_.HandleChanges();

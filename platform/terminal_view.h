@@ -32,6 +32,7 @@ class TerminalView : public ScreenView {
   void ShownRun(int row, int column, std::string_view glyphs) override;
   void ShownPlainRun(int row, int column, std::string_view text) override;
   void NextRow(bool scrolled) override;
+  void ShownPlainRunThenNextRow(int row, int column, std::string_view text, bool scrolled) override;
   void CursorMoved(int row, int column) override;
   void Beeped() override;
   void Flush() override;

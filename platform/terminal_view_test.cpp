@@ -13,6 +13,7 @@
 #include "platform/terminal.h"
 #include "platform/text_screen.h"
 #include "testing/file_contents.h"
+#include "testing/plain_item_rows.h"
 #include "testing/test_pty.h"
 
 namespace brambler {
@@ -324,6 +325,32 @@ TEST_F(TerminalViewTest, TextWrittenAtOnceSendsTheSameBytesAsByteByByte) {
     grid.Play(by_text);
     EXPECT_EQ(grid.raw_controls, 0) << c.bytes;
     ExpectGridShows(grid, text_screen, 1, 24);
+  }
+}
+
+TEST_F(TerminalViewTest, RowsOfPlainItemsSendTheSameBytesAsByteByByte) {
+  for (const PlainItemRows& c : kPlainItemRows) {
+    std::FILE* other = std::tmpfile();
+    Terminal other_terminal(0, fileno(other));
+    std::string by_bytes;
+    {
+      TerminalView byte_view(other_terminal, c.width);
+      TextScreen byte_screen(c.width, byte_view);
+      Write(byte_screen, PlainItemRowsText(c));
+      byte_screen.Flush();
+      by_bytes = FileContents(fileno(other));
+    }
+    std::fclose(other);
+    const std::size_t start = Output().size();
+    TerminalView item_view(terminal_, c.width);
+    TextScreen item_screen(c.width, item_view);
+    PutPlainItemRows(item_screen, c);
+    item_screen.Flush();
+    const std::string by_items = Output().substr(start);
+    EXPECT_EQ(by_items, by_bytes) << c.width << " wide, items of " << c.size;
+    VtGrid grid(25, 80);
+    grid.Play(by_items);
+    ExpectGridShows(grid, item_screen, 1, 24);
   }
 }
 

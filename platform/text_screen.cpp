@@ -180,29 +180,45 @@ void TextScreen::Put(std::uint8_t glyph) {
   }
 }
 
+// Nearly every screen is 80 wide: of a width the compiler knows, blanking
+// a row is a few stores, not a call that would keep registers over it.
 void TextScreen::NextRow() {
-  // In place, as the end of every row of echoes has plain runs to show.
-  if (plain_from_ != column_) {
-    view_.ShownPlainRun(
-        row_, plain_from_,
-        std::string_view(reinterpret_cast<const char*>(row_cells_ + plain_from_ - 1),
-                         static_cast<std::size_t>(column_ - plain_from_)));
-  }
-  MoveTo(1);
-  // The ring's next row, the first after its last; from row 24, the row that
-  // showed row 1.
-  row_cells_ += width_;
-  if (row_cells_ == ring_end_) row_cells_ = cells_.data();
-  if (row_ < kTextRows) {
-    ++row_;
-    view_.NextRow(false);
+  if (width_ == 80) {
+    MoveToNextRow(80);
     return;
   }
-  // Row 25 stays out of the ring: only rows 1 to 24 move, and the row that
-  // showed row 1 comes back blank as row 24.
-  BlankRow(row_cells_, width_);
-  ++scroll_count_;
-  view_.NextRow(true);
+  MoveToNextRowOfAnyWidth();
+}
+
+[[gnu::noinline]] void TextScreen::MoveToNextRowOfAnyWidth() { MoveToNextRow(width_); }
+
+// width is width_.
+[[gnu::always_inline]] inline void TextScreen::MoveToNextRow(int width) {
+  const int row = row_;
+  const int from = plain_from_;
+  const std::string_view plain(reinterpret_cast<const char*>(row_cells_ + from - 1),
+                               static_cast<std::size_t>(column_ - from));
+  // The ring's next row, the first after its last; from row 24, the row that
+  // showed row 1.
+  row_cells_ += width;
+  if (row_cells_ == ring_end_) row_cells_ = cells_.data();
+  MoveTo(1);
+  const bool scrolled = row >= kTextRows;
+  if (scrolled) {
+    // Row 25 stays out of the ring: only rows 1 to 24 move, and the row that
+    // showed row 1 comes back blank as row 24.
+    BlankRow(row_cells_, width);
+    ++scroll_count_;
+  } else {
+    row_ = row + 1;
+  }
+  // The end of every row of echoes has plain runs to show: the view hears
+  // of them with the move.
+  if (plain.empty()) {
+    view_.NextRow(scrolled);
+  } else {
+    view_.ShownPlainRunThenNextRow(row, from, plain, scrolled);
+  }
 }
 
 void TextScreen::CursorRight() {

@@ -95,6 +95,8 @@ class TextScreen {
     plain_from_ = column;
   }
   void ShowPlainRuns();
+  void MoveToNextRow(int width);
+  void MoveToNextRowOfAnyWidth();
   void PutItemCells(std::uint64_t head, std::size_t size) {
     std::uint8_t* const at = row_cells_ + column_ - 1;
     if (FitsWithin(size)) {

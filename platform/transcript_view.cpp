@@ -19,6 +19,11 @@ void TranscriptView::ShownRun(int, int, std::string_view glyphs) { out_.AppendGl
 
 void TranscriptView::NextRow(bool) { out_.Append(kLineFeed); }
 
+[[gnu::flatten]] void TranscriptView::ShownPlainRunThenNextRow(int, int, std::string_view text,
+                                                               bool) {
+  out_.AppendLine(text);
+}
+
 void TranscriptView::CursorMoved(int, int) {}
 
 void TranscriptView::Beeped() { out_.Append(kBell); }

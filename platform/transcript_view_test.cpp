@@ -9,6 +9,7 @@
 #include "platform/stop_signals.h"
 #include "platform/text_screen.h"
 #include "testing/file_contents.h"
+#include "testing/plain_item_rows.h"
 
 namespace brambler {
 namespace {
@@ -113,6 +114,28 @@ TEST(TranscriptViewTest, TextWrittenAtOnceGivesTheSameBytesAsByteByByte) {
     EXPECT_EQ(FileContents(by_text), FileContents(by_bytes)) << bytes;
     std::fclose(by_bytes);
     std::fclose(by_text);
+  }
+}
+
+// A row's plain runs reach the transcript with its LF at once: short rows,
+// rows past the short copy, empty ones, and the buffer filled past its
+// threshold on the way.
+TEST(TranscriptViewTest, RowsOfPlainItemsGiveTheSameBytesAsByteByByte) {
+  for (const PlainItemRows& c : kPlainItemRows) {
+    std::FILE* by_bytes = std::tmpfile();
+    std::FILE* by_items = std::tmpfile();
+    {
+      TranscriptView byte_view(fileno(by_bytes));
+      TextScreen byte_screen(c.width, byte_view);
+      Write(byte_screen, PlainItemRowsText(c));
+      TranscriptView item_view(fileno(by_items));
+      TextScreen item_screen(c.width, item_view);
+      PutPlainItemRows(item_screen, c);
+    }
+    EXPECT_EQ(FileContents(by_items), FileContents(by_bytes))
+        << c.width << " wide, items of " << c.size;
+    std::fclose(by_bytes);
+    std::fclose(by_items);
   }
 }
 
