@@ -80,6 +80,15 @@ const LineMaskBlock& BlockAt(const LineMaskBlock* masks, std::size_t offset) {
   return *reinterpret_cast<const LineMaskBlock*>(reinterpret_cast<const char*>(masks) + offset);
 }
 
+// A block's mask by its byte offset from the first block's start: two of
+// one block read so are each addressed by the masks and the offset, which
+// the compiler folds into the load, not by the block's address made first.
+std::uint64_t MaskAt(const LineMaskBlock* masks, std::size_t offset) {
+  std::uint64_t bits;
+  std::memcpy(&bits, reinterpret_cast<const char*>(masks) + offset, sizeof bits);
+  return bits;
+}
+
 // The first place from at whose bit is set: the line's end has its bit.
 template <std::uint64_t LineMaskBlock::*kMask>
 [[gnu::always_inline]] inline std::size_t NextSet(const LineMaskBlock* masks, std::size_t at) {
@@ -106,11 +115,12 @@ struct TokenEnd {
 [[gnu::always_inline]] inline TokenEnd TokenBoundary(const LineMaskBlock* masks, std::size_t at) {
   std::size_t offset = BlockOffset(at);
   // Shifted down to at, as the next step is found.
-  std::uint64_t bits = ~BlockAt(masks, offset).word >> (at % 64);
+  std::uint64_t bits = ~MaskAt(masks, offset + offsetof(LineMaskBlock, word)) >> (at % 64);
   if (bits != 0) [[likely]] {
     const std::size_t boundary = at + LowestSet(bits);
     // A mark that continues no token is a parenthesis.
-    return {boundary, boundary + ((BlockAt(masks, offset).mark >> (boundary % 64)) & 1)};
+    const std::uint64_t marks = MaskAt(masks, offset + offsetof(LineMaskBlock, mark));
+    return {boundary, boundary + ((marks >> (boundary % 64)) & 1)};
   }
   do {
     offset += sizeof(LineMaskBlock);
