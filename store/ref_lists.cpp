@@ -53,6 +53,7 @@ void RefLists::Move(RefList& list) {
   const RefList old = list;
   const std::uint8_t old_class = SizeClass(old);
   const std::uint32_t count = Count(old);
+  const std::uint32_t old_place = old.end - count;
   const auto size_class = static_cast<std::uint8_t>(old_class + 1);
   // An empty list of no room (class 0) goes the other way too, so that a
   // move here always has lines to copy: one test for both.
@@ -68,12 +69,12 @@ void RefLists::Move(RefList& list) {
   }
   // The list told before the copy, and its class as one more: fewer values
   // live across the copy, so that the move saves fewer registers.
-  list = RefList{place, old.count_class + (std::uint32_t{1} << kCountBits)};
-  std::int16_t* const from = At(old.place);
+  list = RefList{place + count, old.count_class + (std::uint32_t{1} << kCountBits)};
+  std::int16_t* const from = At(old_place);
   CopyLines(At(place), from, count);
   // Left as Leave leaves a small room, by the pointer at hand.
-  std::memcpy(from, &left_[old_class], sizeof old.place);
-  left_[old_class] = old.place;
+  std::memcpy(from, &left_[old_class], sizeof old_place);
+  left_[old_class] = old_place;
 }
 
 // Apart from Move, whose common way calls nothing: large rooms, and rooms
@@ -86,10 +87,11 @@ void RefLists::MoveOtherwise(RefList& list) {
   if (size_class >= kClasses || Room(size_class) <= count) throw std::bad_alloc();
   const std::uint32_t place = Take(size_class);
   if (old_class != 0) {
-    std::memcpy(At(place), At(list.place), count * sizeof(std::int16_t));
-    Leave(list.place, old_class);
+    const std::uint32_t old_place = list.end - count;
+    std::memcpy(At(place), At(old_place), count * sizeof(std::int16_t));
+    Leave(old_place, old_class);
   }
-  list = RefList{place, count | std::uint32_t{size_class} << kCountBits};
+  list = RefList{place + count, count | std::uint32_t{size_class} << kCountBits};
 }
 
 std::uint32_t RefLists::TakeUnused(std::uint64_t at, std::uint64_t room) {

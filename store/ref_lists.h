@@ -13,12 +13,13 @@
 namespace brambler {
 
 // One symbol's RefLine values in recorded order, side by side, told by
-// eight bytes: where its room lies, and its count with the room's size
-// class above it (RefLists reads them).
+// eight bytes: the place past its last line, where the next is filed, and
+// its count with the room's size class above it (RefLists reads them).
 struct RefList {
-  std::uint32_t place = 0;
+  std::uint32_t end = 0;
   std::uint32_t count_class = 0;
 };
+static_assert(sizeof(RefList) == sizeof(std::uint64_t));
 
 // The room of every symbol's RefList. A list that fills up moves to room
 // about 1.4 times as large, and the room it leaves is taken by the next list
@@ -36,8 +37,14 @@ class RefLists {
   void Clear();
   void Append(RefList& list, std::int16_t ref_line) {
     if (list.count_class == full_[SizeClass(list)]) Move(list);
-    At(list.place)[Count(list)] = ref_line;
-    ++list.count_class;  // the count stays below its room, so its class holds
+    *At(list.end) = ref_line;
+    // The end and the count stepped by one add of their word: neither
+    // carries into the other, as no room reaches past the places and the
+    // count stays below its room, so its class holds.
+    std::uint64_t both;
+    std::memcpy(&both, static_cast<const void*>(&list), sizeof both);
+    both += std::uint64_t{1} << 32 | 1;
+    std::memcpy(static_cast<void*>(&list), &both, sizeof both);
   }
   // A new list, of one line.
   RefList Start(std::int16_t ref_line) {
@@ -52,11 +59,11 @@ class RefLists {
       place = Take(1);
     }
     At(place)[0] = ref_line;
-    return RefList{place, 1 | std::uint32_t{1} << kCountBits};
+    return RefList{place + 1, 1 | std::uint32_t{1} << kCountBits};
   }
   std::span<const std::int16_t> Lines(const RefList& list) const {
     if (Count(list) == 0) return {};
-    return {At(list.place), Count(list)};
+    return {At(list.end - Count(list)), Count(list)};
   }
   static std::uint32_t Count(const RefList& list) { return list.count_class & kCountMask; }
   static std::uint8_t SizeClass(const RefList& list) {
@@ -72,7 +79,7 @@ class RefLists {
   static constexpr int kClasses = 1 << (32 - kCountBits);
   // A room left behind holds the place of the one left before it.
   static constexpr std::uint64_t kSmallestRoom = 4;
-  static_assert(kSmallestRoom * sizeof(std::int16_t) >= sizeof(RefList::place));
+  static_assert(kSmallestRoom * sizeof(std::int16_t) >= sizeof(std::uint32_t));
   static constexpr std::uint32_t kNoRoom = UINT32_MAX;
   // Places are told by 32 bits.
   static constexpr std::uint64_t kMaxLines = std::uint64_t{1} << 32;
