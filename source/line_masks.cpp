@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "source/char_class.h"
@@ -376,10 +377,16 @@ void MarkLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
 
 void MarkControlLineEnd(std::size_t start, std::size_t length, LineMaskBlock* blocks) {
   const std::size_t end_place = start + length;
-  LineMaskBlock& block = blocks[end_place / 64];
   const std::uint64_t end = std::uint64_t{1} << (end_place % 64);
-  block.event |= end;
-  block.quote |= end;
+  // Each mask addressed by the blocks and its byte offset, which the
+  // compiler folds into the or, not by the block's address made first.
+  char* const block = reinterpret_cast<char*>(blocks) + end_place / 64 * sizeof(LineMaskBlock);
+  for (const std::size_t field : {offsetof(LineMaskBlock, event), offsetof(LineMaskBlock, quote)}) {
+    std::uint64_t bits;
+    std::memcpy(&bits, block + field, sizeof bits);
+    bits |= end;
+    std::memcpy(block + field, &bits, sizeof bits);
+  }
 }
 
 LineClassifier ChooseLineClassifier() {
