@@ -205,6 +205,10 @@ template <bool kOwnMasks>
   // Most keywords the search finds are passed over and no more.
   if (effect == Effect::kSkip) [[likely]]
     return at + keyword.length;
+  // The line numbers that may follow are taken here, so that the scan's
+  // steps test no state for them.
+  if (effect == Effect::kReference)
+    return TakeReferences<kOwnMasks>(line, at + keyword.length, state);
   if (effect >= Effect::kName) {
     if (effect == Effect::kName) [[likely]]
       return TakeToken<kOwnMasks>(line, at, state);
@@ -220,10 +224,6 @@ template <bool kOwnMasks>
     state.pending = erased.pending;
     return erased.place;
   }
-  // The line numbers that may follow are taken here, so that the scan's
-  // steps test no state for them.
-  if (effect == Effect::kReference)
-    return TakeReferences<kOwnMasks>(line, at + keyword.length, state);
   return at + keyword.length;
 }
 
