@@ -154,7 +154,11 @@ void TextScreen::MovePast(std::size_t glyphs) {
 [[gnu::noinline]] void TextScreen::PutItemEndingRow(std::uint64_t head, std::size_t size) {
   PutItemCells(head, size);
   column_ += static_cast<int>(size);
-  NextRow();
+  if (width_ == 80) {
+    MoveToNextRow(80);
+    return;
+  }
+  MoveToNextRowOfAnyWidth();
 }
 
 // An item of fewer than four bytes or more than sixteen.
