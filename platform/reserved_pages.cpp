@@ -1,19 +1,36 @@
 #include "platform/reserved_pages.h"
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace brambler {
 namespace {
 
 std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
-// Made usable in steps of at least this much: one call per step.
+// Made usable in steps of at least this much: one call per step; and the
+// least range tried.
 constexpr std::size_t kUsableStep = std::size_t{1} << 20;
-// A reservation smaller than this is not tried: the range would not serve.
-constexpr std::size_t kLeastReserved = std::size_t{64} << 20;
+
+// Under a limit on the process's addresses, half of what it leaves, so that
+// the rest of the run still finds room: the reserved range counts against
+// the limit though it commits nothing.
+std::size_t WithinAddressLimit(std::size_t bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return bytes;
+  std::size_t used_pages = 0;
+  if (std::FILE* const statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%zu", &used_pages) != 1) used_pages = 0;
+    std::fclose(statm);
+  }
+  const std::size_t used = used_pages * PageSize();
+  const std::size_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
+  return std::min(bytes, left / 2);
+}
 
 }  // namespace
 
@@ -21,8 +38,9 @@ constexpr std::size_t kLeastReserved = std::size_t{64} << 20;
 // overcommit policy counts only what is made usable.
 ReservedPages::ReservedPages(std::size_t max_bytes) {
   const std::size_t page = PageSize();
-  std::size_t bytes = (max_bytes + page - 1) & ~(page - 1);
-  for (; bytes >= std::min(max_bytes, kLeastReserved) && bytes != 0; bytes /= 2) {
+  std::size_t bytes = (WithinAddressLimit(max_bytes) + page - 1) & ~(page - 1);
+  for (; bytes >= std::min(max_bytes, kUsableStep) && bytes != 0;
+       bytes = (bytes / 2) & ~(page - 1)) {
     void* const mapped =
         mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped != MAP_FAILED) {

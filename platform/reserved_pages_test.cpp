@@ -1,9 +1,13 @@
 #include "platform/reserved_pages.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 
 namespace brambler {
 namespace {
@@ -43,6 +47,39 @@ TEST(ReservedPagesTest, GivenBackWholePagesReadAsZerosAndTheRestKeepsItsBytes) {
   EXPECT_EQ(data[2 * page], 'y');
   pages.GiveBack(5 * page + 1, 6 * page + 1);  // no whole page: nothing
   for (std::size_t at = 5 * page; at < 7 * page; ++at) ASSERT_EQ(data[at], 'x') << "byte " << at;
+}
+
+// The process's mapped bytes now.
+std::size_t MappedBytes() {
+  std::size_t pages = 0;
+  std::FILE* const statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return 0;
+  if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
+  std::fclose(statm);
+  return pages * Page();
+}
+
+// In a child: under a limit that leaves headroom bytes, a range reserved as
+// filing asks, 4 MB of it made usable and written, then a third of the
+// headroom mapped for the rest of the run; exits 0 where all went.
+[[noreturn]] void ReserveUnderLimit(std::size_t headroom) {
+  const rlimit limit{MappedBytes() + headroom, RLIM_INFINITY};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(2);
+  constexpr std::size_t kUsed = std::size_t{4} << 20;
+  ReservedPages pages(std::size_t{1} << 33);
+  if (pages.Data() == nullptr || !pages.MakeUsable(kUsed)) std::_Exit(3);
+  pages.Data()[kUsed - 1] = 'x';
+  void* const rest =
+      mmap(nullptr, headroom / 3, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  std::_Exit(rest == MAP_FAILED ? 4 : 0);
+}
+
+// Under a limit on the process's addresses, the range is reserved within
+// what the limit leaves, and leaves room for the rest of the run: a range of
+// a fixed least size would be refused, and one as large as the limit allows
+// would leave nothing.
+TEST(ReservedPagesDeathTest, UnderAnAddressLimitTheRangeLeavesRoomForTheRest) {
+  EXPECT_EXIT(ReserveUnderLimit(std::size_t{48} << 20), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
