@@ -201,6 +201,24 @@ void ExpectGridShows(const VtGrid& grid, const TextScreen& screen, int first_row
 }
 
 // A terminal view writing to a file, as on a 25-row terminal.
+// What a terminal is sent when bytes are written to a screen of width one
+// at a time, from row (1 to 25; 0 keeps the screen's first place).
+std::string SentByteByByte(int width, std::string_view bytes, int row) {
+  std::FILE* file = std::tmpfile();
+  Terminal terminal(0, fileno(file));
+  std::string sent;
+  {
+    TerminalView view(terminal, width);
+    TextScreen screen(width, view);
+    if (row != 0) screen.SetCursor(row, 1);
+    Write(screen, bytes);
+    screen.Flush();
+    sent = FileContents(fileno(file));
+  }
+  std::fclose(file);
+  return sent;
+}
+
 class TerminalViewTest : public testing::Test {
  protected:
   TerminalViewTest() : file_(std::tmpfile()), terminal_(0, fileno(file_)) {}
@@ -301,18 +319,7 @@ const TextCase kTextCases[] = {
 
 TEST_F(TerminalViewTest, TextWrittenAtOnceSendsTheSameBytesAsByteByByte) {
   for (const TextCase& c : kTextCases) {
-    std::FILE* other = std::tmpfile();
-    Terminal other_terminal(0, fileno(other));
-    std::string by_bytes;
-    {
-      TerminalView byte_view(other_terminal, c.width);
-      TextScreen byte_screen(c.width, byte_view);
-      byte_screen.SetCursor(23, 1);
-      Write(byte_screen, c.bytes);
-      byte_screen.Flush();
-      by_bytes = FileContents(fileno(other));
-    }
-    std::fclose(other);
+    const std::string by_bytes = SentByteByByte(c.width, c.bytes, 23);
     std::size_t start = Output().size();
     TerminalView text_view(terminal_, c.width);
     TextScreen text_screen(c.width, text_view);
@@ -330,17 +337,7 @@ TEST_F(TerminalViewTest, TextWrittenAtOnceSendsTheSameBytesAsByteByByte) {
 
 TEST_F(TerminalViewTest, RowsOfPlainItemsSendTheSameBytesAsByteByByte) {
   for (const PlainItemRows& c : kPlainItemRows) {
-    std::FILE* other = std::tmpfile();
-    Terminal other_terminal(0, fileno(other));
-    std::string by_bytes;
-    {
-      TerminalView byte_view(other_terminal, c.width);
-      TextScreen byte_screen(c.width, byte_view);
-      Write(byte_screen, PlainItemRowsText(c));
-      byte_screen.Flush();
-      by_bytes = FileContents(fileno(other));
-    }
-    std::fclose(other);
+    const std::string by_bytes = SentByteByByte(c.width, PlainItemRowsText(c), 0);
     const std::size_t start = Output().size();
     TerminalView item_view(terminal_, c.width);
     TextScreen item_screen(c.width, item_view);
