@@ -200,9 +200,8 @@ void ExpectGridShows(const VtGrid& grid, const TextScreen& screen, int first_row
   }
 }
 
-// A terminal view writing to a file, as on a 25-row terminal.
 // What a terminal is sent when bytes are written to a screen of width one
-// at a time, from row (1 to 25; 0 keeps the screen's first place).
+// at a time, from row (1 to 24; 0 keeps the screen's first place).
 std::string SentByteByByte(int width, std::string_view bytes, int row) {
   std::FILE* file = std::tmpfile();
   Terminal terminal(0, fileno(file));
@@ -219,6 +218,7 @@ std::string SentByteByByte(int width, std::string_view bytes, int row) {
   return sent;
 }
 
+// A terminal view writing to a file, as on a 25-row terminal.
 class TerminalViewTest : public testing::Test {
  protected:
   TerminalViewTest() : file_(std::tmpfile()), terminal_(0, fileno(file_)) {}

@@ -138,6 +138,14 @@ char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
   put_high(6, last_two);
 }
 
+// The lanes of a full row's references: 0 to 3, then 3 to 6, by two loads
+// that share the fourth, so that nothing past the row's references is read.
+[[gnu::always_inline]] inline __m128i FullRowLanes(const std::int16_t* ref_lines) {
+  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines));
+  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines + 3));
+  return _mm_unpacklo_epi64(first, last);
+}
+
 // A full line's pictures at once, a reference in each lane of 16 bits: its
 // hundreds and last pair by exact multiplies and shifts, each two places as
 // one word by one multiply more (the word of places a then b is n * 256 -
@@ -146,11 +154,7 @@ char* PutRefLines(char* at, std::span<const std::int16_t, kCount> ref_lines) {
 // reaches one byte past the last picture.
 char* PutFullRefLines(char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
   static_assert(kRefsPerLine == 7 && kPictureLength == 9);
-  // Lanes 0 to 3 and 4 to 7 by two loads that share the fourth reference,
-  // so that nothing past the line's references is read.
-  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data()));
-  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines.data() + 3));
-  const __m128i line = _mm_unpacklo_epi64(first, last);
+  const __m128i line = FullRowLanes(ref_lines.data());
   // The factor is hidden from the compiler, whose shifts and adds for a
   // known one take three to six steps where the multiply takes one.
   const auto times = [](__m128i x, short factor) {
@@ -293,13 +297,6 @@ void StartReportPageIfFull(PageLayout& page, RowRoom& room) {
 }
 
 #if defined(BRAMBLER_REPORT_AVX2)
-// The lanes of a full row's references as PutFullRefLines takes them: 0 to 3,
-// then 3 to 6.
-__m128i FullRowLanes(const std::int16_t* ref_lines) {
-  const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines));
-  const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(ref_lines + 3));
-  return _mm_unpacklo_epi64(first, last);
-}
 
 #define BRAMBLER_REPORT_AVX2_INLINE [[gnu::always_inline, gnu::target("avx2")]] inline
 
@@ -342,6 +339,13 @@ BRAMBLER_REPORT_AVX2_INLINE __m256i BlankIn(const std::uint16_t* lanes, __m256i 
   return _mm256_and_si256(_mm256_cmpeq_epi16(count, _mm256_setzero_si256()), WordOf(lanes, blank));
 }
 
+// Hidden from the compiler, which would make the words in place.
+BRAMBLER_REPORT_AVX2_INLINE const std::uint16_t* PictureWords() {
+  const std::uint16_t* lanes = kPictureWordLanes.data();
+  __asm__("" : "+r"(lanes));
+  return lanes;
+}
+
 BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, PictureWord word) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + word * kWordLanes));
 }
@@ -351,8 +355,7 @@ BRAMBLER_REPORT_AVX2_INLINE __m128i HalfWordOf(const std::uint16_t* lanes, Pictu
 // before it changes one.
 [[gnu::target("avx2")]] char* PutFullRowWithAvx2(
     char* at, std::span<const std::int16_t, kRefsPerLine> ref_lines) {
-  const std::uint16_t* lanes = kPictureWordLanes.data();
-  __asm__("" : "+r"(lanes));
+  const std::uint16_t* const lanes = PictureWords();
   const __m128i line = FullRowLanes(ref_lines.data());
   const __m128i hundreds =
       _mm_srli_epi16(_mm_mulhi_epu16(_mm_srli_epi16(line, 2), HalfWordOf(lanes, kQuarter25th)), 1);
@@ -446,13 +449,6 @@ BRAMBLER_REPORT_AVX2_INLINE char* LayTwoFullRows(char* at, const std::int16_t* r
                    _mm256_extracti128_si256(next_two, 1), _mm256_extracti128_si256(fourth_fifth, 1),
                    _mm256_extracti128_si256(last_two, 1));
   return at + kRowsEnd;
-}
-
-// Hidden from the compiler, which would make the words in place.
-BRAMBLER_REPORT_AVX2_INLINE const std::uint16_t* PictureWords() {
-  const std::uint16_t* lanes = kPictureWordLanes.data();
-  __asm__("" : "+r"(lanes));
-  return lanes;
 }
 
 [[gnu::target("avx2")]] char* PutTwoFullRows(
@@ -719,11 +715,6 @@ void PrintTotals(const SymbolTables& store, float line_total, float byte_total,
 }
 
 }  // namespace
-
-void StartReportPage(PageLayout& page) {
-  page.StartPage();
-  PutColumnHeading(page);
-}
 
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
                        PageLayout& page, const StopSignals* stops) {

@@ -12,7 +12,4 @@ namespace brambler {
 void PrintSymbolReport(const SymbolTables& store, float line_total, float byte_total,
                        PageLayout& page, const StopSignals* stops = nullptr);
 
-// A page heading followed by the column heading.
-void StartReportPage(PageLayout& page);
-
 }  // namespace brambler
