@@ -36,7 +36,8 @@ class KeywordTable {
   }
 
   // What a keyword does to the scan besides being skipped; kName where no
-  // keyword stands. The three that end the step last: one compare tells them.
+  // keyword stands. A name, DATA and REM last, so that one compare tells them
+  // from the keywords that only change the scan.
   enum class Effect : std::uint8_t { kSkip, kReference, kErase, kName, kData, kRem };
 
   // The entry that stands in line at at, whose byte is a letter "A".."Z", its

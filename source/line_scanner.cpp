@@ -1,10 +1,8 @@
 #include "source/line_scanner.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <span>
 
 #include "platform/error_locations.h"
 #include "platform/run_error.h"
@@ -264,14 +262,13 @@ template <bool kOwnMasks>
 
 // PendingToken runs from start over every character that continues it and is
 // kept at its boundary at once, so the main loop never has a token in progress.
-// Inlined at its three places: a call of its own cost ten instructions a token.
+// Inlined where it is taken: a call of its own cost ten instructions a token.
 template <bool kOwnMasks, bool kSuffix>
 [[gnu::always_inline]] inline std::size_t LineScanner::TakeToken(std::string_view line,
                                                                  std::size_t start,
                                                                  ScanState& state) {
   // An opening parenthesis ends the token as its last character, and is
-  // then scanned as itself. The token's place is kept from the byte's test:
-  // made anew here behind an empty asm, it cost an instruction a token more.
+  // then scanned as itself. The token's place is kept from the byte's test.
   const auto [boundary, end] = TokenBoundary(state.masks, start + 1);
   char* room;
   if constexpr (kOwnMasks) {

@@ -19,7 +19,7 @@ class SourceReader {
  public:
   explicit SourceReader(InputFile& file);
   bool EndOfInput();
-  // The next line, valid until the next call of either.
+  // The next line, valid until the next line is read.
   std::string_view ReadSourceLine();
   // The next line, or a view of no data at the end of the input: a line
   // that stands plain is then taken with no test of the end before it.

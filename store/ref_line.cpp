@@ -8,11 +8,8 @@
 namespace brambler {
 
 std::int16_t RefLineRounding::Rounded(float current_line_number) {
-  // Most line numbers are whole and in range, and need no rounding.
-  const bool whole =
-      current_line_number >= -32768.0f && current_line_number <= 32767.0f &&
-      static_cast<float>(static_cast<int>(current_line_number)) == current_line_number;
-  const float rounded = whole ? current_line_number : std::round(current_line_number);
+  // A whole number in range never gets here: the inline ways file it as it is.
+  const float rounded = std::round(current_line_number);
   if (!(rounded >= -32768.0f && rounded <= 32767.0f)) {
     throw RunError(errors::kOverflow, locations::kRefLineOverflow);
   }

@@ -22,12 +22,11 @@ struct RefList {
 static_assert(sizeof(RefList) == sizeof(std::uint64_t));
 
 // The room of every symbol's RefList. A list that fills up moves to room
-// about 1.4 times as large, and the room it leaves is taken by the next list
-// that needs that much: few bytes go unused, and each list stays in one piece
-// for the report to read. A room left behind holds the place of the one left
-// before it, so that keeping them costs nothing besides their room: rooms
-// are never smaller than a place. Every room lies in one reserved range, so
-// that a place is a line's offset from its start.
+// about 1.4 times as large (a fifth larger from 64 lines on), and the room it leaves is taken by
+// the next list that needs that much: few bytes go unused, and each list stays in one piece for the
+// report to read. A room left behind holds the place of the one left before it, so that keeping
+// them costs nothing besides their room: rooms are never smaller than a place. Every room lies in
+// one reserved range, so that a place is a line's offset from its start.
 class RefLists {
  public:
   RefLists();

@@ -20,7 +20,7 @@ void ExpectLines(const RefLists& lists, const std::vector<RefList>& refs,
 }
 
 // Lists of very different lengths grow side by side, so that rooms left by
-// one are taken by others, some past the rooms allocated one by one; each
+// one are taken by others, some past the rooms whose pages are given back; each
 // keeps its lines in recorded order.
 TEST(RefListsTest, ListsGrowingSideBySideKeepTheirLines) {
   RefLists lists;

@@ -39,11 +39,8 @@ class SymbolHash {
   // The first size bytes (one to eight) of bytes that have room to read
   // eight from their start: one load and a mask, whatever the size, so no
   // guess on the size is made. In the order of memory, as HeadOf gives them
-  // on a little-endian machine.
-  static std::uint64_t HeadWithRoom(const char* bytes, std::size_t size) {
-    return HeadWithRoom(bytes, size, kHeadMasks);
-  }
-  // The same, masked by a copy of the table where it is cheaper to reach.
+  // on a little-endian machine. masks is the caller's copy of
+  // HeadMaskTable(), kept where it is cheap to reach.
   static std::uint64_t HeadWithRoom(
       const char* bytes, std::size_t size,
       const std::array<std::uint64_t, sizeof(std::uint64_t) + 1>& masks) {
@@ -86,8 +83,6 @@ class SymbolHash {
 
  private:
   static constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
-  static constexpr std::array<std::uint64_t, sizeof(std::uint64_t) + 1> kHeadMasks =
-      HeadMaskTable();
 
   static std::uint32_t Load32(const char* bytes) {
     std::uint32_t word;
