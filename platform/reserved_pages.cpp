@@ -2,16 +2,14 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
+
+#include "platform/pages.h"
 
 namespace brambler {
 namespace {
 
-std::size_t PageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 // Made usable in steps of at least this much: one call per step; and the
 // least range tried.
 constexpr std::size_t kUsableStep = std::size_t{1} << 20;
@@ -22,12 +20,7 @@ constexpr std::size_t kUsableStep = std::size_t{1} << 20;
 std::size_t WithinAddressLimit(std::size_t bytes) {
   rlimit limit{};
   if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return bytes;
-  std::size_t used_pages = 0;
-  if (std::FILE* const statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%zu", &used_pages) != 1) used_pages = 0;
-    std::fclose(statm);
-  }
-  const std::size_t used = used_pages * PageSize();
+  const std::size_t used = MappedBytes();
   const std::size_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
   return std::min(bytes, left / 2);
 }
@@ -38,9 +31,9 @@ std::size_t WithinAddressLimit(std::size_t bytes) {
 // overcommit policy counts only what is made usable.
 ReservedPages::ReservedPages(std::size_t max_bytes) {
   const std::size_t page = PageSize();
-  std::size_t bytes = (WithinAddressLimit(max_bytes) + page - 1) & ~(page - 1);
+  std::size_t bytes = RoundUp(WithinAddressLimit(max_bytes), page);
   for (; bytes >= std::min(max_bytes, kUsableStep) && bytes != 0;
-       bytes = (bytes / 2) & ~(page - 1)) {
+       bytes = RoundDown(bytes / 2, page)) {
     void* const mapped =
         mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped != MAP_FAILED) {
@@ -60,7 +53,7 @@ bool ReservedPages::MakeUsable(std::size_t bytes) {
   if (bytes > reserved_) return false;
   const std::size_t page = PageSize();
   const std::size_t wanted = std::max(bytes, usable_ + std::max(kUsableStep, usable_ / 8));
-  const std::size_t usable = std::min(reserved_, (wanted + page - 1) & ~(page - 1));
+  const std::size_t usable = std::min<std::size_t>(reserved_, RoundUp(wanted, page));
   if (mprotect(data_ + usable_, usable - usable_, PROT_READ | PROT_WRITE) != 0) return false;
   usable_ = usable;
   return true;
@@ -68,8 +61,8 @@ bool ReservedPages::MakeUsable(std::size_t bytes) {
 
 void ReservedPages::GiveBack(std::size_t from, std::size_t to) {
   const std::size_t page = PageSize();
-  from = (from + page - 1) & ~(page - 1);
-  to = std::min(to, usable_) & ~(page - 1);
+  from = RoundUp(from, page);
+  to = RoundDown(std::min(to, usable_), page);
   if (to > from) (void)madvise(data_ + from, to - from, MADV_DONTNEED);
 }
 

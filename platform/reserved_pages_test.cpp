@@ -3,37 +3,35 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/pages.h"
 
 namespace brambler {
 namespace {
 
-std::size_t Page() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
-
 // What is made usable holds what is written, across the steps it is made
 // usable by; nothing past the reserved range is.
 TEST(ReservedPagesTest, UsableBytesHoldWhatIsWrittenUpToTheReservedRange) {
-  const std::size_t reserved = 64 * Page();
+  const std::size_t reserved = 64 * PageSize();
   ReservedPages pages(reserved);
   ASSERT_NE(pages.Data(), nullptr);
-  for (const std::size_t bytes : {std::size_t{1}, 3 * Page() + 5, reserved}) {
+  for (const std::size_t bytes : {std::size_t{1}, 3 * PageSize() + 5, reserved}) {
     ASSERT_TRUE(pages.MakeUsable(bytes)) << bytes;
     EXPECT_GE(pages.Usable(), bytes);
     pages.Data()[bytes - 1] = static_cast<char>(bytes);
   }
   EXPECT_EQ(pages.Data()[0], 1);
-  EXPECT_EQ(pages.Data()[3 * Page() + 4], static_cast<char>(3 * Page() + 5));
+  EXPECT_EQ(pages.Data()[3 * PageSize() + 4], static_cast<char>(3 * PageSize() + 5));
   EXPECT_FALSE(pages.MakeUsable(reserved + 1));
 }
 
 // Given back, the whole pages inside a stretch read as zeros and can be
 // written again; the bytes of pages it covers only in part keep their values.
 TEST(ReservedPagesTest, GivenBackWholePagesReadAsZerosAndTheRestKeepsItsBytes) {
-  const std::size_t page = Page();
+  const std::size_t page = PageSize();
   ReservedPages pages(8 * page);
   ASSERT_TRUE(pages.MakeUsable(8 * page));
   char* const data = pages.Data();
@@ -47,16 +45,6 @@ TEST(ReservedPagesTest, GivenBackWholePagesReadAsZerosAndTheRestKeepsItsBytes) {
   EXPECT_EQ(data[2 * page], 'y');
   pages.GiveBack(5 * page + 1, 6 * page + 1);  // no whole page: nothing
   for (std::size_t at = 5 * page; at < 7 * page; ++at) ASSERT_EQ(data[at], 'x') << "byte " << at;
-}
-
-// The process's mapped bytes now.
-std::size_t MappedBytes() {
-  std::size_t pages = 0;
-  std::FILE* const statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%zu", &pages) != 1) pages = 0;
-  std::fclose(statm);
-  return pages * Page();
 }
 
 // In a child: under a limit that leaves headroom bytes, a range reserved as

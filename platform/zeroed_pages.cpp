@@ -1,12 +1,13 @@
 #include "platform/zeroed_pages.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <utility>
+
+#include "platform/pages.h"
 
 namespace brambler {
 namespace {
@@ -15,10 +16,6 @@ namespace {
 // only misses.
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
 
-std::uintptr_t PageSize() { return static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE)); }
-std::uintptr_t RoundUp(std::uintptr_t bytes, std::uintptr_t unit) {
-  return (bytes + unit - 1) & ~(unit - 1);
-}
 void Unmap(std::uintptr_t from, std::uintptr_t to) {
   if (to > from) (void)munmap(reinterpret_cast<void*>(from), to - from);
 }
@@ -37,7 +34,7 @@ ZeroedPages::ZeroedPages(std::size_t bytes) {
     data_ = std::calloc(bytes == 0 ? 1 : bytes, 1);
     if (data_ == nullptr) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(data_);
-    MapForWriting(RoundUp(start, page), (start + bytes) & ~(page - 1));
+    MapForWriting(RoundUp(start, page), RoundDown(start + bytes, page));
     return;
   }
   const std::uintptr_t length = RoundUp(bytes, page);
